@@ -1,0 +1,45 @@
+// The one run-time error of the form run time: a number and a Spanish description.
+// It does not report itself; the event boundary of the form catches and shows it.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace rt {
+
+enum class ErrorNumber : int {
+    Overflow = 6,
+    DivisionByZero = 11,
+    InvalidOperation = 5,
+    OutOfMemory = 7,
+    UnknownControl = 424,
+    BadDescription = 321,
+    Internal = 51,
+};
+
+class RuntimeError : public std::runtime_error {
+public:
+    RuntimeError(ErrorNumber number, const std::string &description)
+        : std::runtime_error(description), number_(number) {}
+
+    ErrorNumber number() const noexcept { return number_; }
+    int code() const noexcept { return static_cast<int>(number_); }
+    std::string description() const { return what(); }
+
+private:
+    ErrorNumber number_;
+};
+
+// The description that goes with each number, in Spanish.
+const char *DescriptionOf(ErrorNumber number) noexcept;
+
+[[noreturn]] void Raise(ErrorNumber number);
+
+// Raises the error for the fault that made `value` leave the finite doubles:
+// overflow for an infinity, invalid operation for NaN. Does nothing for finite values.
+void CheckFloat(double value);
+
+// Raises the float error for a fault already known to have happened.
+[[noreturn]] void RaiseFloatError(double faulty);
+
+} // namespace rt
