@@ -1,0 +1,102 @@
+#include "figures.h"
+
+#include "arithmetic.h"
+#include "conversions.h"
+#include "runtime_error.h"
+
+#include <cmath>
+
+namespace calc {
+namespace {
+
+constexpr std::string_view kOpening = "Para el ";
+constexpr std::string_view kAreaClause = " la superficie es: ";
+constexpr std::string_view kAreaUnit = " m2,";
+constexpr std::string_view kPerimeterClause = " y el per\u00edmetro es: ";
+constexpr std::string_view kPerimeterUnit = " ml,";
+constexpr std::string_view kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
+
+double Measure(const BoxReader &read, std::string_view box)
+{
+    return rt::MeasureFromText(read(box));
+}
+
+std::string Sentence(std::string_view figure, double area, const double *perimeter)
+{
+    std::string text;
+    text.append(kOpening).append(figure).append(kAreaClause);
+    text.append(rt::TextFromNumber(area)).append(kAreaUnit);
+    if (perimeter)
+        text.append(kPerimeterClause).append(rt::TextFromNumber(*perimeter)).append(kPerimeterUnit);
+    text.append(kClosing);
+    return text;
+}
+
+} // namespace
+
+CircleValues Circle(double diameter)
+{
+    const float pi = 355.0f / 113.0f; // single precision on purpose: 3.1415929794311523
+    rt::CheckFloat(pi);
+    const double r = diameter / 2.0;
+    rt::CheckFloat(r);
+    const double area = rt::Floor(rt::Add(rt::Multiply(rt::Multiply(double{pi}, r), r), 0.5));
+    const double perimeter = rt::Floor(rt::Add(rt::Multiply(double{rt::Multiply(2, pi)}, r), 0.5));
+    return {area, perimeter};
+}
+
+QuadrilateralValues Quadrilateral(const BoxReader &read)
+{
+    double width = Measure(read, "ANCHO");
+    double length = Measure(read, "LARGO");
+    const double area = length * width;
+    rt::CheckFloat(area);
+    length = Measure(read, "LARGO");
+    width = Measure(read, "ANCHO");
+    const double perimeter = 2 * width + 2 * length;
+    rt::CheckFloat(perimeter);
+    return {area, perimeter};
+}
+
+double TriangleArea(double base, double height)
+{
+    // B·A/2 with one rounding and no limit on the product's range: split the exponent of
+    // the halved product over two exact normal factors, so the single multiplication
+    // rounds straight to the final double, subnormal results included.
+    if (base == 0.0 || height == 0.0)
+        return (base * height) / 2.0;
+    int eb = 0, ea = 0;
+    const double mb = std::frexp(base, &eb);
+    const double ma = std::frexp(height, &ea);
+    const int e = eb + ea - 1;
+    double area;
+    if (e < -2042) {
+        area = std::copysign(0.0, mb * ma); // far below the smallest subnormal
+    } else {
+        const int half = e >= 0 ? e / 2 : -((-e + 1) / 2);
+        area = std::ldexp(mb, half) * std::ldexp(ma, e - half);
+    }
+    rt::CheckFloat(area);
+    return area;
+}
+
+std::string CircleSentence(const BoxReader &read)
+{
+    const CircleValues v = Circle(Measure(read, "DIAMETRO"));
+    return Sentence("CIRCULO", v.area, &v.perimeter);
+}
+
+std::string QuadrilateralSentence(const BoxReader &read)
+{
+    const QuadrilateralValues v = Quadrilateral(read);
+    return Sentence("CUADRILATERO", v.area, &v.perimeter);
+}
+
+std::string TriangleSentence(const BoxReader &read)
+{
+    const double height = Measure(read, "ALTURA");
+    const double base = Measure(read, "BASE");
+    return Sentence("TRIANGULO", TriangleArea(base, height), nullptr);
+}
+
+} // namespace calc

@@ -1,0 +1,19 @@
+// Text to measure and number to text, the same in every locale.
+// No formatting patterns, no locale: "." is always the decimal point.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// The number at the start of `text` (after blanks and tabs): sign, digits, an optional
+// "." part and an optional exponent. 0 where there is none. Raises the overflow
+// error beyond the double range; below it gives the subnormal or zero.
+double MeasureFromText(std::string_view text);
+
+// General form with at most 15 significant digits, as "%.15G" in the "C" locale;
+// negative zero is written "0".
+std::string TextFromNumber(double value);
+
+} // namespace rt

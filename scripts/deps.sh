@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing TORVALEN need, on Debian 12, as root.
+# Does nothing when everything is there already.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build qt6-base-dev           # build
+  qt6-translations-l10n fonts-liberation       # Spanish Qt texts; metric-compatible Times New Roman and Arial
+  xvfb xauth xdotool xclip x11-utils imagemagick  # a virtual display, driving it and looking at it
+  locales                                      # a Spanish process locale for the tests
+  ${TORVALEN_EXTRA_PACKAGES:-}
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The conversions are tested under a Spanish process locale as well.
+if ! locale -a 2>/dev/null | grep -qi '^es_ES\.utf-\?8$'; then
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  $SUDO localedef -i es_ES -f UTF-8 es_ES.UTF-8 || echo "note: could not generate es_ES.UTF-8"
+fi

@@ -1,0 +1,347 @@
+#include "art.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
+
+#include <cmath>
+
+namespace torvalen::art {
+namespace {
+
+QPainter *aliased(QPainter &p)
+{
+    // Antialiasing would blend in colours that must never appear.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    return &p;
+}
+
+// Pixels whose centre lies inside the filled path.
+QImage coverage(int w, int h, const QPainterPath &path)
+{
+    QImage mask(w, h, QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
+    QPainter p(&mask);
+    aliased(p)->setBrush(Qt::black);
+    p.drawPath(path);
+    return mask;
+}
+
+bool covered(const QImage &mask, int x, int y)
+{
+    return mask.rect().contains(x, y) && qAlpha(mask.pixel(x, y)) != 0;
+}
+
+// The one-pixel rim of a coverage mask: covered pixels with an uncovered
+// 4-neighbour. Gives a closed, thin outline that never leaks outside the fill.
+QList<QPoint> rim(const QImage &mask)
+{
+    QList<QPoint> out;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (covered(mask, x, y)
+                && (!covered(mask, x - 1, y) || !covered(mask, x + 1, y)
+                    || !covered(mask, x, y - 1) || !covered(mask, x, y + 1)))
+                out.append(QPoint(x, y));
+    return out;
+}
+
+// Blue stroke: 6 px thick, square ends, its pixels spanning 20..86 across
+// and 13..54 down. Centre line ends worked out from that box.
+constexpr QPointF kStrokeFrom(21.4954, 52.3993);
+constexpr QPointF kStrokeTo(85.5046, 15.6007);
+constexpr double kStrokeHalf = 3.0;
+
+QPointF strokeNormal()
+{
+    const QPointF d = kStrokeTo - kStrokeFrom;
+    const double len = std::hypot(d.x(), d.y());
+    return QPointF(-d.y() / len, d.x() / len);
+}
+
+}  // namespace
+
+QImage picture()
+{
+    const int w = kPictureWidth, h = kPictureHeight;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(kWhite);
+
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(30, 19, 50, 28));  // pixels 30..79, 19..46
+    const QRect box(14, 8, 46, 18);              // pixels 14..59, 8..25
+    const QPointF n = strokeNormal();
+
+    {
+        QPainter p(&img);
+        aliased(p);
+
+        // Orange: the ellipse outside the rectangle, left of the stroke's centre line.
+        const QPointF far = (kStrokeTo - kStrokeFrom) * 4.0;
+        QPolygonF leftSide;
+        leftSide << kStrokeFrom - far << kStrokeTo + far << kStrokeTo + far - n * 400
+                 << kStrokeFrom - far - n * 400;
+        // n points to the lower right in picture coordinates; the half-plane
+        // built with -n is the upper left one.
+        p.setClipRegion(QRegion(leftSide.toPolygon()) - QRegion(box));
+        p.setBrush(QColor::fromRgb(kOrange));
+        p.drawPath(ellipse);
+        p.setClipping(false);
+    }
+
+    // Red outline from the same coverage as the fill, so the two always meet.
+    for (const QPoint &pt : rim(coverage(w, h, ellipse)))
+        img.setPixel(pt, kRed);
+
+    {
+        QPainter p(&img);
+        aliased(p);
+
+        p.setBrush(QColor::fromRgb(kTeal));
+        p.drawRect(box.left(), box.top(), box.width(), 1);
+        p.drawRect(box.left(), box.bottom(), box.width(), 1);
+        p.drawRect(box.left(), box.top(), 1, box.height());
+        p.drawRect(box.right(), box.top(), 1, box.height());
+
+        QPolygonF stroke;
+        stroke << kStrokeFrom + n * kStrokeHalf << kStrokeTo + n * kStrokeHalf
+               << kStrokeTo - n * kStrokeHalf << kStrokeFrom - n * kStrokeHalf;
+        p.setBrush(QColor::fromRgb(kBlue));
+        p.drawPolygon(stroke);
+
+        // Short yellow stroke, 2 px tall, rising 2 px over its 13 px length.
+        QPolygonF dash;
+        dash << QPointF(14, 45) << QPointF(27, 43) << QPointF(27, 45) << QPointF(14, 47);
+        p.setBrush(QColor::fromRgb(kYellow));
+        p.drawPolygon(dash);
+    }
+
+    QImage out = img.convertToFormat(QImage::Format_RGB888);
+    out.setDotsPerMeterX(kPictureDotsPerMeterX);
+    out.setDotsPerMeterY(kPictureDotsPerMeterY);
+    return out;
+}
+
+QByteArray pictureBmp()
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    picture().save(&buf, "BMP");
+    return bytes;
+}
+
+// ---------------------------------------------------------------- icon
+
+namespace {
+
+// The usual 16-colour palette of such icons.
+const QList<QRgb> kPalette16 = {
+    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+    0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+    0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
+};
+const QList<QRgb> kPaletteMono = {0xFF000000, 0xFFFFFFFF};
+
+struct IconColours {
+    QRgb sheet, title, band, outline, shadow;
+};
+
+// The sheet: a window seen at an angle, nearer edge on the left.
+// Corners are pixel positions on a 32-pixel grid.
+struct Sheet {
+    QPointF tl, tr, br, bl;
+};
+
+QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
+
+QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    // +0.5: corners name pixels, the rasteriser samples pixel centres.
+    const QPointF half(0.5, 0.5);
+    QPolygonF q;
+    q << a + half << b + half << c + half << d + half;
+    return q;
+}
+
+QImage drawIcon(int size, const IconColours &c)
+{
+    const double k = size / 32.0;
+    const Sheet s{QPointF(1, 4) * k, QPointF(27, 10) * k, QPointF(27, 25) * k,
+                  QPointF(1, 28) * k};
+    const double shadowShift = size >= 32 ? 2 : 1;
+    const QPointF sh(shadowShift, shadowShift);
+    // Title strip and band, as fractions of the sheet's height at each side.
+    const double titleEnd = 0.22, bandEnd = 0.34;
+
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+
+    const QPolygonF sheet = quad(s.tl, s.tr, s.br, s.bl);
+    QPainterPath sheetPath;
+    sheetPath.addPolygon(sheet);
+    sheetPath.closeSubpath();
+    QPainterPath shadowPath;
+    shadowPath.addPolygon(sheet.translated(sh));
+    shadowPath.closeSubpath();
+
+    QPainter p(&img);
+    aliased(p);
+    p.setBrush(QColor::fromRgb(c.shadow));
+    p.drawPath(shadowPath.subtracted(sheetPath));
+    p.setBrush(QColor::fromRgb(c.sheet));
+    p.drawPath(sheetPath);
+    p.setBrush(QColor::fromRgb(c.title));
+    p.drawPolygon(quad(s.tl, s.tr, lerp(s.tr, s.br, titleEnd), lerp(s.tl, s.bl, titleEnd)));
+    p.setBrush(QColor::fromRgb(c.band));
+    p.drawPolygon(quad(lerp(s.tl, s.bl, titleEnd), lerp(s.tr, s.br, titleEnd),
+                       lerp(s.tr, s.br, bandEnd), lerp(s.tl, s.bl, bandEnd)));
+    p.end();
+
+    for (const QPoint &pt : rim(coverage(size, size, sheetPath)))
+        img.setPixel(pt, c.outline);
+    return img;
+}
+
+IconImage indexed(const QImage &img, int bpp, const QList<QRgb> &palette)
+{
+    IconImage out;
+    out.size = img.width();
+    out.bitsPerPixel = bpp;
+    out.palette = palette;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            const bool opaque = qAlpha(px) != 0;
+            const qsizetype idx = opaque ? palette.indexOf(px) : 0;
+            Q_ASSERT(idx >= 0);
+            out.pixels.append(uchar(idx));
+            out.opaque.append(opaque);
+        }
+    return out;
+}
+
+void putU16(QByteArray &b, quint16 v)
+{
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+
+void putU32(QByteArray &b, quint32 v)
+{
+    putU16(b, quint16(v & 0xFFFF));
+    putU16(b, quint16(v >> 16));
+}
+
+int rowBytes(int width, int bpp) { return (width * bpp + 31) / 32 * 4; }
+
+// BITMAPINFOHEADER (height doubled for XOR + AND), palette, XOR bits, AND mask.
+QByteArray iconDib(const IconImage &im)
+{
+    const int n = im.size;
+    const int xorRow = rowBytes(n, im.bitsPerPixel);
+    const int andRow = rowBytes(n, 1);
+    QByteArray b;
+    putU32(b, 40);
+    putU32(b, quint32(n));
+    putU32(b, quint32(2 * n));
+    putU16(b, 1);
+    putU16(b, quint16(im.bitsPerPixel));
+    putU32(b, 0);  // uncompressed
+    putU32(b, quint32((xorRow + andRow) * n));
+    putU32(b, 0);
+    putU32(b, 0);
+    putU32(b, 0);
+    putU32(b, 0);
+    for (QRgb c : im.palette) {
+        b.append(char(qBlue(c)));
+        b.append(char(qGreen(c)));
+        b.append(char(qRed(c)));
+        b.append('\0');
+    }
+    const int perByte = 8 / im.bitsPerPixel;
+    for (int y = n - 1; y >= 0; --y) {  // bottom-up
+        QByteArray row(xorRow, '\0');
+        for (int x = 0; x < n; ++x) {
+            const int shift = 8 - im.bitsPerPixel * (x % perByte + 1);
+            row[x / perByte] = char(uchar(row[x / perByte]) | (im.pixels[y * n + x] << shift));
+        }
+        b.append(row);
+    }
+    for (int y = n - 1; y >= 0; --y) {
+        QByteArray row(andRow, '\0');
+        for (int x = 0; x < n; ++x)
+            if (!im.opaque[y * n + x])
+                row[x / 8] = char(uchar(row[x / 8]) | (0x80 >> (x % 8)));
+        b.append(row);
+    }
+    return b;
+}
+
+}  // namespace
+
+QImage IconImage::toImage() const
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int i = y * size + x;
+            img.setPixel(x, y, opaque[i] ? palette[pixels[i]] : 0u);
+        }
+    return img;
+}
+
+QList<IconImage> iconImages()
+{
+    const IconColours colour{0xFFFFFFFF, 0xFF00FFFF, 0xFFC0C0C0, 0xFF000000, 0xFF808080};
+    // Black and white only: the title strip goes black, band and sheet white.
+    const IconColours mono{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000};
+    return {
+        indexed(drawIcon(32, mono), 1, kPaletteMono),
+        indexed(drawIcon(32, colour), 4, kPalette16),
+        indexed(drawIcon(16, colour), 4, kPalette16),
+    };
+}
+
+QByteArray iconIco()
+{
+    const QList<IconImage> images = iconImages();
+    QList<QByteArray> dibs;
+    for (const IconImage &im : images)
+        dibs.append(iconDib(im));
+
+    QByteArray b;
+    putU16(b, 0);  // reserved
+    putU16(b, 1);  // icon
+    putU16(b, quint16(images.size()));
+    quint32 offset = 6 + 16 * quint32(images.size());
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const IconImage &im = images[i];
+        b.append(char(im.size));
+        b.append(char(im.size));
+        b.append(char(1 << im.bitsPerPixel));  // colour count: 2 or 16
+        b.append('\0');
+        putU16(b, 1);  // planes
+        putU16(b, quint16(im.bitsPerPixel));
+        putU32(b, quint32(dibs[i].size()));
+        putU32(b, offset);
+        offset += quint32(dibs[i].size());
+    }
+    for (const QByteArray &d : dibs)
+        b.append(d);
+    return b;
+}
+
+QImage iconPng(int size)
+{
+    const QList<IconImage> images = iconImages();
+    const QImage src = (size <= 16 ? images[2] : images[1]).toImage();
+    if (src.width() == size)
+        return src;
+    return src.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+}  // namespace torvalen::art

@@ -1,0 +1,52 @@
+// Build-time tool: writes the window's picture and the program icon.
+#include "art.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: torvalen_art picture OUT.bmp\n"
+               "       torvalen_art icon OUT.ico\n"
+               "       torvalen_art png SIZE OUT.png\n",
+               stderr);
+    return 2;
+}
+
+bool writeFile(const char *path, const QByteArray &bytes)
+{
+    QFile f(QString::fromLocal8Bit(path));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "torvalen_art: cannot write %s\n", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    using namespace torvalen::art;
+    if (argc == 3 && std::strcmp(argv[1], "picture") == 0)
+        return writeFile(argv[2], pictureBmp()) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "icon") == 0)
+        return writeFile(argv[2], iconIco()) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "png") == 0) {
+        char *end = nullptr;
+        const long size = std::strtol(argv[2], &end, 10);
+        if (*argv[2] == '\0' || *end != '\0' || size < 1 || size > 1024)
+            return usage();
+        if (!iconPng(int(size)).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+            std::fprintf(stderr, "torvalen_art: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
+    return usage();
+}
