@@ -1,0 +1,315 @@
+// Every row of the binding table through real key and mouse events, the copy of LARGO,
+// the window surface, and run-time errors at the event boundary.
+#include "window_fixture.h"
+
+#include "surface.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+const QString kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
+const QString kManual = "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de "
+                        "la figura que se desea calcular, y luego pulsar el respectivo boton";
+const QString kNotYet = "OPCION NO IMPLEMENTADA AUN";
+const QString kSample = "La superficie es:  xx M2 y el per\u00edmetro es:  yy ML para la figura  requerida, con las "
+                        "medidas indicadas en sus respectivos recuadros";
+const QString kCircle10 = "Para el CIRCULO la superficie es: 79 m2, y el per\u00edmetro es: 31 ml," + kClosing;
+const QString kSquare5x3 = "Para el CUADRILATERO la superficie es: 15 m2, y el per\u00edmetro es: 16 ml," + kClosing;
+const QString kTriangle4x5 = "Para el TRIANGULO la superficie es: 10 m2," + kClosing;
+
+} // namespace
+
+class TstCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void dispatch_data();
+    void dispatch();
+    void menuMatchesButton_data();
+    void menuMatchesButton();
+    void copyOfLargo();
+    void surface();
+    void overflow_data();
+    void overflow();
+    void exitEndsAtOnce_data();
+    void exitEndsAtOnce();
+    void openingMenuRunsNothing();
+
+private:
+    void setBoxes(const QMap<QString, QString> &texts);
+    void trigger(const QString &how);
+    QString result() const { return TextOf(w->control("RESULTADO")); }
+    std::unique_ptr<TORVALEN> w;
+};
+
+void TstCommands::initTestCase()
+{
+    rt::PrepareApplication(*qApp);
+}
+
+void TstCommands::init()
+{
+    w = OpenWindow();
+}
+
+void TstCommands::cleanup()
+{
+    w.reset();
+}
+
+// Types into each box as a user would: click into it, select all, type.
+void TstCommands::setBoxes(const QMap<QString, QString> &texts)
+{
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        auto *box = qobject_cast<QLineEdit *>(w->control(it.key().toStdString()));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, it.value());
+    }
+}
+
+// "click:NAME" clicks a button; "alt:L" presses Alt+L; "menu:Top/Item" opens a top menu with
+// the mouse and picks the item with the mouse; "keys:Y/M" opens a top menu with Alt+Y and
+// picks the item by its letter; "invoke:NAME" presses a hidden button the only way left.
+void TstCommands::trigger(const QString &how)
+{
+    const QString kind = how.section(':', 0, 0);
+    const QString what = how.section(':', 1);
+    if (kind == "click") {
+        QTest::mouseClick(w->control(what.toStdString()), Qt::LeftButton);
+    } else if (kind == "alt") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(what.at(0).unicode()), Qt::AltModifier);
+    } else if (kind == "keys") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(what.at(0).unicode()), Qt::AltModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClick(popup, Qt::Key(what.at(2).unicode()));
+    } else if (kind == "menu") {
+        QMenuBar *bar = w->menuBar();
+        QAction *top = nullptr;
+        for (QAction *a : bar->actions())
+            if (a->menu()->objectName() == what.section('/', 0, 0))
+                top = a;
+        QVERIFY(top);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QAction *item = w->menuItem(what.section('/', 1).toStdString());
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+    } else if (kind == "invoke") {
+        qobject_cast<QAbstractButton *>(w->control(what.toStdString()))->click();
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TstCommands::dispatch_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("CIRCULO by click") << "click:CIRCULO" << "" << kCircle10;
+    QTest::newRow("CIRCULO by Alt+R") << "alt:R" << "" << kCircle10;
+    QTest::newRow("CUADRILATERO by click") << "click:CUADRILATERO" << "" << kSquare5x3;
+    QTest::newRow("CUADRILATERO by Alt+D") << "alt:D" << "" << kSquare5x3;
+    QTest::newRow("TRIANGULO by click") << "click:TRIANGULO" << "" << kTriangle4x5;
+    QTest::newRow("TRIANGULO by Alt+T") << "alt:T" << "" << kTriangle4x5;
+    QTest::newRow("Circulo under Figuras") << "menu:Figuras/Circulo2" << "" << kCircle10;
+    QTest::newRow("Cuadrilatero under Figuras") << "menu:Figuras/Cuadrilatero2" << "" << kSquare5x3;
+    QTest::newRow("Triángulo under Figuras") << "menu:Figuras/Triangulo2" << "" << kTriangle4x5;
+    QTest::newRow("Cuadrilatero under Graficos") << "menu:Graficos/Cuadrilatero3" << "escrito" << kNotYet;
+    QTest::newRow("Triangulo under Graficos") << "menu:Graficos/Triangulo3" << "escrito" << kNotYet;
+    QTest::newRow("Circulo under Graficos") << "menu:Graficos/Circulo3" << "escrito" << kNotYet;
+    QTest::newRow("Manual by Alt+Y, M") << "keys:Y/M" << "" << kManual;
+    QTest::newRow("About by Alt+Y, A empties the box") << "keys:Y/A" << "escrito" << "";
+    QTest::newRow("Manual by mouse") << "menu:Ayudas/Manual" << "" << kManual;
+    QTest::newRow("hidden NOAUN") << "invoke:NOAUN" << "" << kNotYet;
+    QTest::newRow("hidden RESETEA empties the user's typing") << "invoke:RESETEA" << "escrito" << "";
+    QTest::newRow("hidden MSG") << "invoke:MSG" << "" << kSample;
+}
+
+void TstCommands::dispatch()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const QMap<QString, QString> boxes = {{"DIAMETRO", "10"}, {"LARGO", "5"}, {"ANCHO", "3"}, {"BASE", "4"}, {"ALTURA", "5"}};
+    setBoxes(boxes);
+    auto *result = w->control("RESULTADO");
+    QTest::mouseClick(result, Qt::LeftButton);
+    QTest::keyClicks(result, before);
+    QCOMPARE(result(), before);
+
+    trigger(how);
+    QCOMPARE(result(), after);
+    QCOMPARE(after.size() == kManual.size(), after == kManual);
+    for (auto it = boxes.begin(); it != boxes.end(); ++it)
+        QCOMPARE(TextOf(w->control(it.key().toStdString())), it.value());
+    QVERIFY(w->isVisible());
+}
+
+void TstCommands::menuMatchesButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("circle") << "CIRCULO" << "Figuras/Circulo2";
+    QTest::newRow("quadrilateral") << "CUADRILATERO" << "Figuras/Cuadrilatero2";
+    QTest::newRow("triangle") << "TRIANGULO" << "Figuras/Triangulo2";
+}
+
+void TstCommands::menuMatchesButton()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, item);
+    setBoxes({{"DIAMETRO", "0.25e3"}, {"LARGO", "2,5"}, {"ANCHO", "-7.125"}, {"BASE", "1E+308"}, {"ALTURA", "3"}});
+    trigger("click:" + button);
+    const QString byButton = result();
+    QVERIFY(!byButton.isEmpty());
+    w->SetText("RESULTADO", "otro texto");
+    trigger("menu:" + item);
+    QCOMPARE(result(), byButton);
+}
+
+void TstCommands::copyOfLargo()
+{
+    auto *largo = w->control("LARGO");
+    auto *ancho = w->control("ANCHO");
+    QTest::mouseClick(ancho, Qt::LeftButton);
+    QTest::keyClicks(ancho, "99");
+    QTest::mouseClick(largo, Qt::LeftButton);
+    QTest::keyClick(largo, Qt::Key_1);
+    QCOMPARE(TextOf(ancho), QString("1"));
+    QTest::keyClick(largo, Qt::Key_2);
+    QCOMPARE(TextOf(ancho), QString("12"));
+    QTest::keyClick(largo, Qt::Key_Backspace);
+    QTest::keyClick(largo, Qt::Key_Backspace);
+    QCOMPARE(TextOf(ancho), QString());
+    QTest::keyClicks(largo, "abc ñ");
+    QCOMPARE(TextOf(ancho), QString("abc ñ"));
+
+    // An edit of ANCHO stays until LARGO changes again, and the quadrilateral uses both as they are.
+    setBoxes({{"LARGO", "5"}, {"ANCHO", "3"}});
+    QCOMPARE(TextOf(largo), QString("5"));
+    trigger("click:CUADRILATERO");
+    QCOMPARE(result(), kSquare5x3);
+    QTest::mouseClick(largo, Qt::LeftButton);
+    QTest::keyClick(largo, Qt::Key_End);
+    QTest::keyClick(largo, Qt::Key_0);
+    QCOMPARE(TextOf(ancho), QString("50"));
+    // Changing ANCHO runs nothing of ours.
+    QTest::keyClick(ancho, Qt::Key_1);
+    QCOMPARE(TextOf(largo), QString("50"));
+}
+
+void TstCommands::surface()
+{
+    rt::Surface *s = w->surface();
+    trigger("invoke:MSG");
+    trigger("invoke:MSG");
+    QCOMPARE(s->lines(), QStringList({"", " xx M2 yy ML", "", " xx M2 yy ML"}));
+    QCOMPARE(result(), kSample);
+    QCOMPARE(result().size(), 132);
+
+    // What is drawn shows on the surface, and is drawn again after the window was covered.
+    auto inked = [&] {
+        const QImage shot = s->grab(QRect(0, 0, 120, 60)).toImage();
+        const QColor ground = s->palette().color(QPalette::Window);
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) != ground)
+                    return true;
+        return false;
+    };
+    QVERIFY(inked());
+    w->hide();
+    w->show();
+    QVERIFY(inked());
+
+    setBoxes({{"LARGO", "7"}});
+    trigger("invoke:RESETEA");
+    QVERIFY(s->lines().isEmpty());
+    QVERIFY(!inked());
+    QCOMPARE(result(), QString());
+    QCOMPARE(TextOf(w->control("LARGO")), QString("7"));
+    trigger("invoke:MSG");
+    QCOMPARE(s->lines(), QStringList({"", " xx M2 yy ML"}));
+}
+
+void TstCommands::overflow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("circle") << "click:CIRCULO" << "DIAMETRO" << "2E+154";
+    QTest::newRow("circle by its Figuras item") << "menu:Figuras/Circulo2" << "DIAMETRO" << "2E+154";
+    QTest::newRow("quadrilateral") << "alt:D" << "LARGO" << "1E+200";
+    QTest::newRow("quadrilateral by its Figuras item") << "menu:Figuras/Cuadrilatero2" << "LARGO" << "1E+200";
+    QTest::newRow("triangle, measure out of range") << "click:TRIANGULO" << "BASE" << "1E+309";
+    QTest::newRow("triangle by its Figuras item") << "menu:Figuras/Triangulo2" << "BASE" << "1E+309";
+}
+
+void TstCommands::overflow()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    setBoxes({{box, text}});
+    w->SetText("RESULTADO", "antes");
+    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    ModalWatcher watcher;
+    watcher.arm();
+    trigger(how);
+    QCOMPARE(errors.size(), 1); // reported once, also through a forwarding item
+    QCOMPARE(errors.at(0).at(1).toString(), QString("Desbordamiento"));
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(watcher.title, QString("TORVALEN"));
+    QVERIFY2(watcher.text.contains("Desbordamiento") && watcher.text.contains(QString::number(errors.at(0).at(0).toInt())),
+             qPrintable(watcher.text));
+    QCOMPARE(result(), QString("antes"));
+    QCOMPARE(TextOf(w->control(box.toStdString())), text);
+
+    // The program goes on.
+    setBoxes({{"DIAMETRO", "10"}});
+    trigger("click:CIRCULO");
+    QCOMPARE(result(), kCircle10);
+}
+
+void TstCommands::exitEndsAtOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("SALIR") << "click:SALIR";
+    QTest::newRow("E&xit by mouse") << "menu:Archivos/Salir2";
+}
+
+void TstCommands::exitEndsAtOnce()
+{
+    QFETCH(QString, how);
+    setBoxes({{"LARGO", "5"}});
+    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    trigger(how);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(errors.size(), 0);
+    QVERIFY(!QApplication::activeModalWidget()); // no question asked
+}
+
+void TstCommands::openingMenuRunsNothing()
+{
+    w->SetText("RESULTADO", "igual");
+    for (QAction *top : w->menuBar()->actions()) {
+        QTest::mouseClick(w->menuBar(), Qt::LeftButton, {}, w->menuBar()->actionGeometry(top).center());
+        QVERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QCOMPARE(result(), QString("igual"));
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(TstCommands)
+#include "tst_commands.moc"
