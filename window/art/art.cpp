@@ -79,13 +79,13 @@ QImage picture()
         QPainter p(&img);
         aliased(p);
 
-        // Orange: the ellipse outside the rectangle, left of the stroke's centre line.
+        // Orange: the ellipse outside the rectangle, left of the stroke's centre
+        // line. n points to the lower right, so the half-plane towards -n is
+        // the upper left one; the stroke itself hides the cut.
         const QPointF far = (kStrokeTo - kStrokeFrom) * 4.0;
         QPolygonF leftSide;
         leftSide << kStrokeFrom - far << kStrokeTo + far << kStrokeTo + far - n * 400
                  << kStrokeFrom - far - n * 400;
-        // n points to the lower right in picture coordinates; the half-plane
-        // built with -n is the upper left one.
         p.setClipRegion(QRegion(leftSide.toPolygon()) - QRegion(box));
         p.setBrush(QColor::fromRgb(kOrange));
         p.drawPath(ellipse);
@@ -150,8 +150,8 @@ struct IconColours {
     QRgb sheet, title, band, outline, shadow;
 };
 
-// The sheet: a window seen at an angle, nearer edge on the left.
-// Corners are pixel positions on a 32-pixel grid.
+// The sheet: a window seen at an angle, nearer edge on the left. Corners are
+// pixel edges; the rasteriser takes a pixel when its centre is inside.
 struct Sheet {
     QPointF tl, tr, br, bl;
 };
@@ -160,20 +160,25 @@ QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
 
 QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d)
 {
-    // +0.5: corners name pixels, the rasteriser samples pixel centres.
-    const QPointF half(0.5, 0.5);
     QPolygonF q;
-    q << a + half << b + half << c + half << d + half;
+    q << a << b << c << d;
     return q;
+}
+
+// Hand-placed corners per size: scaling the 32-pixel sheet down to 16 puts
+// corners between pixels and the outline goes ragged.
+Sheet sheetFor(int size)
+{
+    if (size <= 16)
+        return {QPointF(0, 2), QPointF(14, 5), QPointF(14, 13), QPointF(0, 15)};
+    const double k = size / 32.0;
+    return {QPointF(1, 4) * k, QPointF(28, 10) * k, QPointF(28, 26) * k, QPointF(1, 29) * k};
 }
 
 QImage drawIcon(int size, const IconColours &c)
 {
-    const double k = size / 32.0;
-    const Sheet s{QPointF(1, 4) * k, QPointF(27, 10) * k, QPointF(27, 25) * k,
-                  QPointF(1, 28) * k};
-    const double shadowShift = size >= 32 ? 2 : 1;
-    const QPointF sh(shadowShift, shadowShift);
+    const Sheet s = sheetFor(size);
+    const double shift = size <= 16 ? 1 : 2;
     // Title strip and band, as fractions of the sheet's height at each side.
     const double titleEnd = 0.22, bandEnd = 0.34;
 
@@ -185,13 +190,17 @@ QImage drawIcon(int size, const IconColours &c)
     sheetPath.addPolygon(sheet);
     sheetPath.closeSubpath();
     QPainterPath shadowPath;
-    shadowPath.addPolygon(sheet.translated(sh));
+    shadowPath.addPolygon(sheet.translated(shift, shift));
     shadowPath.closeSubpath();
+    // Only a small shadow, round the lower right corner.
+    QPainterPath corner;
+    corner.addRect(QRectF(QPointF(lerp(s.tl, s.tr, 0.6).x(), lerp(s.tr, s.br, 0.4).y()),
+                          QPointF(size, size)));
 
     QPainter p(&img);
     aliased(p);
     p.setBrush(QColor::fromRgb(c.shadow));
-    p.drawPath(shadowPath.subtracted(sheetPath));
+    p.drawPath(shadowPath.subtracted(sheetPath).intersected(corner));
     p.setBrush(QColor::fromRgb(c.sheet));
     p.drawPath(sheetPath);
     p.setBrush(QColor::fromRgb(c.title));
