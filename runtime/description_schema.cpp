@@ -1,0 +1,204 @@
+// The one table of property codes, and the Windows-1252 code page. The layout compiler,
+// the reader and the dump all go through here, so they cannot disagree on a code or a form.
+#include "description.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace rt {
+
+namespace {
+
+using K = Kind;
+using V = ValueForm;
+using F = Field;
+
+constexpr PropertySchema kSchemas[] = {
+    {K::PictureBox, 0x03, V::Picture, F::Picture, "Picture"},
+    {K::PictureBox, 0x05, V::Place, F::Place, "Place"},
+    {K::PictureBox, 0x12, V::TabIndex, F::TabIndex, "TabIndex"},
+    {K::PictureBox, 0x1A, V::FourBytes, F::Opaque, "Opaque1A"},
+
+    {K::Label, 0x01, V::Text, F::Caption, "Caption"},
+    {K::Label, 0x05, V::Place, F::Place, "Place"},
+    {K::Label, 0x12, V::TabIndex, F::TabIndex, "TabIndex"},
+    {K::Label, 0x14, V::Byte, F::Alignment, "Alignment"},
+    {K::Label, 0x18, V::Flag, F::AutoSize, "AutoSize"},
+    {K::Label, 0x25, V::Font, F::Font, "Font"},
+
+    {K::TextBox, 0x02, V::Colour, F::BackColour, "BackColour"},
+    {K::TextBox, 0x04, V::Place, F::Place, "Place"},
+    {K::TextBox, 0x12, V::TabIndex, F::TabIndex, "TabIndex"},
+    {K::TextBox, 0x17, V::Flag, F::MultiLine, "MultiLine"},
+    {K::TextBox, 0x2E, V::Font, F::Font, "Font"},
+
+    {K::CommandButton, 0x01, V::Text, F::Caption, "Caption"},
+    {K::CommandButton, 0x04, V::Place, F::Place, "Place"},
+    {K::CommandButton, 0x09, V::Flag, F::Visible, "Visible"},
+    {K::CommandButton, 0x11, V::TabIndex, F::TabIndex, "TabIndex"},
+
+    {K::Window, 0x01, V::Text, F::Caption, "Caption"},
+    {K::Window, 0x19, V::FourBytes, F::Opaque, "Opaque19"},
+    {K::Window, 0x23, V::FourBytes, F::Opaque, "Opaque23"},
+    {K::Window, 0x24, V::Text, F::Opaque, "Opaque24"},
+    {K::Window, 0x35, V::ClientPlace, F::Place, "ClientPlace"},
+
+    {K::Menu, 0x03, V::Text, F::Caption, "Caption"},
+    {K::Menu, 0x07, V::Flag, F::OpensList, "OpensList"},
+};
+
+struct KindEntry {
+    Kind kind;
+    const char *name;
+};
+
+constexpr KindEntry kKinds[] = {
+    {K::PictureBox, "PictureBox"}, {K::Label, "Label"},   {K::TextBox, "TextBox"},
+    {K::CommandButton, "CommandButton"}, {K::Window, "Window"}, {K::Menu, "Menu"},
+};
+
+// 0x80..0x9F; the undefined five keep their own value.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char32_t CharOfByte(std::uint8_t b)
+{
+    if (b >= 0x80 && b < 0xA0)
+        return kHigh[b - 0x80];
+    return b;
+}
+
+int ByteOfChar(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
+std::span<const PropertySchema> PropertySchemas()
+{
+    return kSchemas;
+}
+
+const PropertySchema *FindProperty(Kind kind, std::uint8_t code)
+{
+    for (const auto &s : kSchemas)
+        if (s.kind == kind && s.code == code)
+            return &s;
+    return nullptr;
+}
+
+const PropertySchema *FindProperty(Kind kind, std::string_view name)
+{
+    for (const auto &s : kSchemas)
+        if (s.kind == kind && name == s.name)
+            return &s;
+    return nullptr;
+}
+
+const char *KindName(Kind kind)
+{
+    for (const auto &k : kKinds)
+        if (k.kind == kind)
+            return k.name;
+    return nullptr;
+}
+
+std::optional<Kind> KindFromByte(std::uint8_t value)
+{
+    for (const auto &k : kKinds)
+        if (static_cast<std::uint8_t>(k.kind) == value)
+            return k.kind;
+    return std::nullopt;
+}
+
+std::optional<Kind> KindFromName(std::string_view name)
+{
+    for (const auto &k : kKinds)
+        if (name == k.name)
+            return k.kind;
+    return std::nullopt;
+}
+
+std::string Utf8FromCp1252(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes)
+        AppendUtf8(out, CharOfByte(static_cast<std::uint8_t>(ch)));
+    return out;
+}
+
+Cp1252Text Cp1252FromUtf8(std::string_view utf8)
+{
+    Cp1252Text result;
+    std::size_t i = 0;
+    const std::size_t n = utf8.size();
+    auto at = [&](std::size_t k) { return static_cast<std::uint8_t>(utf8[k]); };
+    auto fail = [&](std::size_t offset, char32_t c) {
+        result.bytes.clear();
+        result.badOffset = offset;
+        result.badChar = c;
+        return result;
+    };
+    while (i < n) {
+        const std::size_t start = i;
+        const std::uint8_t lead = at(i++);
+        char32_t c;
+        int more;
+        if (lead < 0x80) {
+            c = lead;
+            more = 0;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            c = lead & 0x1F;
+            more = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            c = lead & 0x0F;
+            more = 2;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            c = lead & 0x07;
+            more = 3;
+        } else {
+            return fail(start, 0);
+        }
+        for (int k = 0; k < more; ++k) {
+            if (i >= n || (at(i) & 0xC0) != 0x80)
+                return fail(start, 0);
+            c = (c << 6) | (at(i++) & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
+            (c >= 0xD800 && c <= 0xDFFF))
+            return fail(start, 0);
+        const int b = ByteOfChar(c);
+        if (b < 0)
+            return fail(start, c);
+        result.bytes += static_cast<char>(b);
+    }
+    return result;
+}
+
+} // namespace rt
