@@ -40,7 +40,8 @@ private slots:
     void openingMenuRunsNothing();
 
 private:
-    void setBoxes(const QMap<QString, QString> &texts);
+    // In this order: typing LARGO also changes ANCHO.
+    void setBoxes(const QList<std::pair<QString, QString>> &texts);
     void trigger(const QString &how);
     QString result() const { return TextOf(w->control("RESULTADO")); }
     std::unique_ptr<TORVALEN> w;
@@ -62,14 +63,14 @@ void TstCommands::cleanup()
 }
 
 // Types into each box as a user would: click into it, select all, type.
-void TstCommands::setBoxes(const QMap<QString, QString> &texts)
+void TstCommands::setBoxes(const QList<std::pair<QString, QString>> &texts)
 {
-    for (auto it = texts.begin(); it != texts.end(); ++it) {
-        auto *box = qobject_cast<QLineEdit *>(w->control(it.key().toStdString()));
+    for (const auto &[name, text] : texts) {
+        auto *box = qobject_cast<QLineEdit *>(w->control(name.toStdString()));
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, it.value());
+        QTest::keyClicks(box, text);
     }
 }
 
@@ -138,18 +139,19 @@ void TstCommands::dispatch()
     QFETCH(QString, how);
     QFETCH(QString, before);
     QFETCH(QString, after);
-    const QMap<QString, QString> boxes = {{"DIAMETRO", "10"}, {"LARGO", "5"}, {"ANCHO", "3"}, {"BASE", "4"}, {"ALTURA", "5"}};
+    const QList<std::pair<QString, QString>> boxes = {
+        {"DIAMETRO", "10"}, {"LARGO", "5"}, {"ANCHO", "3"}, {"BASE", "4"}, {"ALTURA", "5"}};
     setBoxes(boxes);
-    auto *result = w->control("RESULTADO");
-    QTest::mouseClick(result, Qt::LeftButton);
-    QTest::keyClicks(result, before);
+    QWidget *box = w->control("RESULTADO");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, before);
     QCOMPARE(result(), before);
 
     trigger(how);
     QCOMPARE(result(), after);
     QCOMPARE(after.size() == kManual.size(), after == kManual);
-    for (auto it = boxes.begin(); it != boxes.end(); ++it)
-        QCOMPARE(TextOf(w->control(it.key().toStdString())), it.value());
+    for (const auto &[name, text] : boxes)
+        QCOMPARE(TextOf(w->control(name.toStdString())), text);
     QVERIFY(w->isVisible());
 }
 
@@ -189,7 +191,8 @@ void TstCommands::copyOfLargo()
     QTest::keyClick(largo, Qt::Key_Backspace);
     QTest::keyClick(largo, Qt::Key_Backspace);
     QCOMPARE(TextOf(ancho), QString());
-    QTest::keyClicks(largo, "abc ñ");
+    QTest::keyClicks(largo, "abc ");
+    QTest::sendKeyEvent(QTest::Click, largo, Qt::Key_Ntilde, QString("ñ"), Qt::NoModifier);
     QCOMPARE(TextOf(ancho), QString("abc ñ"));
 
     // An edit of ANCHO stays until LARGO changes again, and the quadrilateral uses both as they are.
@@ -217,7 +220,7 @@ void TstCommands::surface()
 
     // What is drawn shows on the surface, and is drawn again after the window was covered.
     auto inked = [&] {
-        const QImage shot = s->grab(QRect(0, 0, 120, 60)).toImage();
+        const QImage shot = s->grab(QRect(0, 0, 70, 24)).toImage(); // left of the heading
         const QColor ground = s->palette().color(QPalette::Window);
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x)

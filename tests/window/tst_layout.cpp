@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include "controls.h"
+#include "surface.h"
 
 class TstLayout : public QObject {
     Q_OBJECT

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Drives the real program on a virtual display as a person would: clicks and types with
+# xdotool, reads the result box back through the clipboard, and checks a screenshot.
+# Usage: e2e.sh PROGRAM OUTDIR
+set -uo pipefail
+program=$1
+outdir=${2:-.}
+mkdir -p "$outdir"
+
+failures=0
+passes=0
+check() { # name expected actual
+  if [ "$2" == "$3" ]; then
+    passes=$((passes + 1)); echo "PASS: $1"
+  else
+    failures=$((failures + 1)); printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+  fi
+}
+
+display=:$((200 + $$ % 500))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+app=
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; }
+trap cleanup EXIT
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+
+start_program() {
+  "$program" >"$outdir/program.log" 2>&1 &
+  app=$!
+  for _ in $(seq 200); do xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 && break; sleep 0.05; done
+  sleep 0.3
+  # The client area (the surface) sits under the menu bar at the bottom of the window.
+  local info; info=$(xwininfo -name "TORVALEN BASICOS")
+  wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  wh=$(awk '/Height:/ {print $2}' <<<"$info")
+  cx=$wx
+  cy=$((wy + wh - 345))
+  menu_y=$(((wy + cy) / 2))
+}
+
+# Client-area coordinates of the middle of each control, from its place in pixels.
+declare -A at=(
+  [RESULTADO]="232 124" [LARGO]="188 204" [ANCHO]="308 204" [BASE]="188 260" [ALTURA]="308 260"
+  [DIAMETRO]="188 316" [CUADRILATERO]="76 204" [TRIANGULO]="76 260" [CIRCULO]="76 316" [SALIR]="408 308"
+)
+click() { local p=(${at[$1]}); xdotool mousemove $((cx + p[0])) $((cy + p[1])) click 1; sleep 0.1; }
+type_into() { click "$1"; xdotool key ctrl+a BackSpace; [ -n "$2" ] && xdotool type --delay 20 "$2"; sleep 0.1; }
+read_box() {
+  printf '' | xclip -selection clipboard
+  click "$1"; xdotool key ctrl+a ctrl+c; sleep 0.2
+  xclip -o -selection clipboard 2>/dev/null
+}
+pixel() { # x y in client coordinates → #RRGGBB from a screenshot
+  convert "$shot" -crop "1x1+$((cx + $1))+$((cy + $2))" -depth 8 txt:- | awk 'NR==2 {print $3}'
+}
+
+closing=" en base a las medidas indicadas en sus respectivos recuadros"
+
+start_program
+check "window placed with its client area at 178,164" "178,164" "$cx,$cy"
+
+shot=$outdir/window.png
+import -window root "$shot"
+check "result box is light yellow" "#FFFF80" "$(pixel 230 140)"
+check "a measure box is pale yellow" "#FFFFC0" "$(pixel 200 210)"
+# The picture sits inside the box's border; its teal rectangle starts 14,8 inside.
+picture_pixel() { pixel $((344 + border + $1)) $((8 + border + $2)); }
+border=2
+check "picture: teal rectangle" "#008080" "$(picture_pixel 14 8)"
+check "picture: white ground" "#FFFFFF" "$(picture_pixel 3 3)"
+
+type_into DIAMETRO 10
+click CIRCULO
+check "circle of 10" "Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml,$closing" "$(read_box RESULTADO)"
+
+type_into LARGO 5
+check "LARGO copied into ANCHO" "5" "$(read_box ANCHO)"
+type_into ANCHO 3
+xdotool key alt+d; sleep 0.2
+check "quadrilateral typed, Alt+D" "Para el CUADRILATERO la superficie es: 15 m2, y el perímetro es: 16 ml,$closing" "$(read_box RESULTADO)"
+
+type_into BASE 4
+type_into ALTURA ""
+click TRIANGULO
+check "triangle with an empty box" "Para el TRIANGULO la superficie es: 0 m2,$closing" "$(read_box RESULTADO)"
+
+xdotool key alt+y; sleep 0.2; xdotool key m; sleep 0.2
+check "Manual by Alt+Y, M" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" "$(read_box RESULTADO)"
+
+type_into DIAMETRO 2E+154
+click CIRCULO
+dialog=no
+for _ in $(seq 40); do xwininfo -name TORVALEN >/dev/null 2>&1 && { dialog=yes; break; }; sleep 0.05; done
+check "overflow shows the error dialog" yes "$dialog"
+import -window root "$outdir/overflow.png"
+xdotool key Return; sleep 0.3
+check "result box keeps its text after the overflow" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" "$(read_box RESULTADO)"
+check "the measure box keeps its text" "2E+154" "$(read_box DIAMETRO)"
+
+# E&xit: open Archivos with the mouse, pick the item by its letter.
+xdotool mousemove $((cx + 25)) "$menu_y" click 1; sleep 0.3
+xdotool key x
+ended=no
+for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || { ended=yes; break; }; sleep 0.05; done
+check "E&xit ends the program" yes "$ended"
+wait "$app" 2>/dev/null; check "exit status" 0 "$?"
+app=
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
