@@ -279,7 +279,7 @@ void Form::RunHandler(const std::function<void()> &handler)
         handler();
     } catch (const EndRequest &) {
         hide();
-        QCoreApplication::exit(0);
+        QCoreApplication::quit(); // ends the event loop; outside one (tests) it does nothing
     } catch (const RuntimeError &e) {
         Report(e.code(), QString::fromStdString(e.description()));
     } catch (const std::bad_alloc &) {

@@ -69,7 +69,11 @@ check "a measure box is pale yellow" "#FFFFC0" "$(pixel 200 210)"
 # The picture sits inside the box's border; its teal rectangle starts 14,8 inside.
 picture_pixel() { pixel $((344 + border + $1)) $((8 + border + $2)); }
 border=2
-check "picture: teal rectangle" "#008080" "$(picture_pixel 14 8)"
+check "picture: teal rectangle" "#008080" "$(picture_pixel 14 16)"
+check "picture: red ellipse" "#FF0000" "$(picture_pixel 30 33)"
+check "picture: orange fill" "#FF8040" "$(picture_pixel 40 30)"
+check "picture: blue stroke" "#0000FF" "$(picture_pixel 53 34)"
+check "picture: yellow stroke" "#FFFF00" "$(picture_pixel 20 45)"
 check "picture: white ground" "#FFFFFF" "$(picture_pixel 3 3)"
 
 type_into DIAMETRO 10

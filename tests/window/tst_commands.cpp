@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include "runtime_error.h"
+
 namespace {
 
 const QString kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
@@ -38,6 +40,9 @@ private slots:
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
     void openingMenuRunsNothing();
+    void closingRunsNoHandler();
+    void errorsAtTheBoundary_data();
+    void errorsAtTheBoundary();
 
 private:
     // In this order: typing LARGO also changes ANCHO.
@@ -312,6 +317,57 @@ void TstCommands::openingMenuRunsNothing()
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QCOMPARE(result(), QString("igual"));
     QVERIFY(w->isVisible());
+}
+
+void TstCommands::closingRunsNoHandler()
+{
+    w->SetText("RESULTADO", "igual");
+    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    QVERIFY(QGuiApplication::quitOnLastWindowClosed()); // the only window: its closing ends the loop
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(result(), QString("igual"));
+}
+
+Q_DECLARE_METATYPE(std::function<void(rt::Form &)>)
+
+// Whatever a handler throws becomes a reported run-time error, and the program goes on.
+void TstCommands::errorsAtTheBoundary_data()
+{
+    using Thrower = std::function<void(rt::Form &)>;
+    QTest::addColumn<Thrower>("thrower");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("run-time error") << Thrower([](rt::Form &) { rt::Raise(rt::ErrorNumber::Overflow); }) << 6
+                                    << "Desbordamiento";
+    QTest::newRow("unknown control") << Thrower([](rt::Form &f) { f.GetText("NADA"); }) << 424
+                                     << "No existe el control «NADA»";
+    QTest::newRow("text of a button") << Thrower([](rt::Form &f) { f.SetText("SALIR", "x"); }) << 424
+                                      << "No es un cuadro de texto: «SALIR»";
+    QTest::newRow("out of memory") << Thrower([](rt::Form &) { throw std::bad_alloc(); }) << 7
+                                   << "Memoria insuficiente";
+    QTest::newRow("any other exception") << Thrower([](rt::Form &) { throw std::logic_error("roto"); }) << 51
+                                         << "Error interno: roto";
+}
+
+void TstCommands::errorsAtTheBoundary()
+{
+    QFETCH(std::function<void(rt::Form &)>, thrower);
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    w->SetText("RESULTADO", "antes");
+    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    ModalWatcher watcher;
+    watcher.arm();
+    w->RunHandler([&] { thrower(*w); });
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).at(0).toInt(), number);
+    QCOMPARE(errors.at(0).at(1).toString(), description);
+    QCOMPARE(watcher.seen, 1);
+    QCOMPARE(result(), QString("antes"));
+    trigger("click:CIRCULO");
+    QVERIFY(result().startsWith("Para el CIRCULO"));
 }
 
 QTEST_MAIN(TstCommands)
