@@ -7,7 +7,7 @@ scripts/deps.sh
 scripts/build.sh
 program=build/window/torvalen
 if [ ! -x "$program" ]; then
-  echo "The window is not built yet: only the calculation core exists so far." >&2
+  echo "The build did not produce $program." >&2
   exit 1
 fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -15,17 +15,20 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display here: opening TORVALEN on a virtual display (Xvfb)."
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp &
-xvfb=$!
-trap 'kill "$app" "$xvfb" 2>/dev/null || true' EXIT INT TERM
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display "$program" &
+. scripts/virtual-display.sh
+start_virtual_display
+app=
+trap 'kill $app $XVFB_PID 2>/dev/null || true' EXIT INT TERM
+"$program" &
 app=$!
-for _ in $(seq 100); do DISPLAY=$display xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 && break; sleep 0.05; done
+if ! kill -0 "$app" 2>/dev/null; then
+  echo "TORVALEN did not start." >&2
+  exit 1
+fi
 sleep 0.5
 shot="$PWD/build/torvalen-screenshot.png"
-DISPLAY=$display import -window root "$shot"
+import -window root "$shot"
 echo "Screenshot of the window: $shot"
-echo "TORVALEN runs on display $display; press Ctrl+C to stop it."
+echo "TORVALEN runs on display $DISPLAY; press Ctrl+C to stop it."
 wait "$app"

@@ -17,14 +17,11 @@ check() { # name expected actual
   fi
 }
 
-display=:$((200 + $$ % 500))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
+. "$(dirname "$0")/../../scripts/virtual-display.sh"
+start_virtual_display || exit 1
 app=
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$xvfb" 2>/dev/null; wait 2>/dev/null; }
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null; }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 start_program() {
   "$program" >"$outdir/program.log" 2>&1 &
