@@ -306,6 +306,8 @@ void PrepareApplication(QApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("TORVALEN"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    // The name the desktop entry, the icons and the AppStream data are installed under.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.torvalen.TORVALEN"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     // Spanish first; Qt's own texts fall back to English where no Spanish catalogue exists.

@@ -8,6 +8,7 @@ packages=(
   qt6-translations-l10n fonts-liberation       # Spanish Qt texts; metric-compatible Times New Roman and Arial
   xvfb xauth xdotool xclip x11-utils imagemagick  # a virtual display, driving it and looking at it
   locales                                      # a Spanish process locale for the tests
+  desktop-file-utils appstream                 # validating the desktop entry and the AppStream data
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 
