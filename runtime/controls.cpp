@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
@@ -15,8 +16,22 @@ bool CommandButton::event(QEvent *e)
     return QPushButton::event(e);
 }
 
+namespace {
+
+// Qt would present the box as a plain frame; a screen reader should call it a picture.
+QAccessibleInterface *PictureBoxAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("rt::PictureBox") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
 PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(PictureBoxAccessible), true);
+    Q_UNUSED(factoryInstalled);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(2);
     setFocusPolicy(Qt::StrongFocus);

@@ -119,6 +119,7 @@ void Form::BuildWidgets(const Description &description)
                 widget = new QLineEdit(surface_);
             }
             widget->installEventFilter(altFilter);
+            widget->setAccessibleName(name);
             if (o.backColour) {
                 QPalette palette = widget->palette();
                 palette.setColor(QPalette::Base, Colour(*o.backColour));
@@ -136,6 +137,7 @@ void Form::BuildWidgets(const Description &description)
         }
         case Kind::PictureBox: {
             auto *box = new PictureBox(surface_);
+            box->setAccessibleName(name);
             if (!o.picture.empty())
                 box->setPicture(QImage::fromData(o.picture.data(), static_cast<int>(o.picture.size()), "BMP"));
             widget = box;
@@ -212,6 +214,15 @@ void Form::ShowAtStart()
     raise();
     if (firstFocus_)
         firstFocus_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Form::Describe(std::span<const AccessibleText> spoken)
+{
+    for (const AccessibleText &t : spoken) {
+        QWidget *widget = control(t.control);
+        widget->setAccessibleName(Q(t.name));
+        widget->setAccessibleDescription(Q(t.description));
+    }
 }
 
 QWidget *Form::control(std::string_view name) const

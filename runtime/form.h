@@ -32,6 +32,15 @@ struct Binding {
     void (W::*handler)();
 };
 
+// What assistive technology says for a control whose name would tell a listener nothing.
+// Without one, a text box or picture box is spoken by its control name; buttons and labels
+// by their captions.
+struct AccessibleText {
+    std::string_view control;
+    std::string_view name;
+    std::string_view description;
+};
+
 // One item for PrintItems: a text, or a value that holds nothing (drawn as nothing).
 using PrintItem = std::variant<std::monostate, std::string_view>;
 inline constexpr std::monostate Nothing{};
@@ -58,16 +67,22 @@ public:
     QAction *menuItem(std::string_view name) const;
     Surface *surface() const { return surface_; }
 
-    // Builds every control and menu from the description and binds the table.
+    // Builds every control and menu from the description, binds the table and gives the
+    // controls their spoken texts.
     template <class W>
-    void Build(const Description &description, std::span<const Binding<W>> bindings)
+    void Build(const Description &description, std::span<const Binding<W>> bindings,
+               std::span<const AccessibleText> spoken = {})
     {
         BuildWidgets(description);
         for (const Binding<W> &b : bindings) {
             auto handler = b.handler;
             Connect(b.control, b.event, [this, handler] { (static_cast<W *>(this)->*handler)(); });
         }
+        Describe(spoken);
     }
+
+    // Sets what assistive technology says for the named controls; an unknown name raises.
+    void Describe(std::span<const AccessibleText> spoken);
 
     // Shows the window at its stored place, active, with the focus on the first control in
     // tab order that takes it.
@@ -98,25 +113,26 @@ void PrepareApplication(QApplication &app);
 
 // Decodes the block, builds the window and binds its table; raises RuntimeError on a bad block.
 template <class W>
-void BuildForm(W &window, std::span<const std::uint8_t> block)
+void BuildForm(W &window, std::span<const std::uint8_t> block, std::span<const AccessibleText> spoken = {})
 {
-    window.Build(DecodeDescription(block), std::span<const Binding<W>>(W::kBindings));
+    window.Build(DecodeDescription(block), std::span<const Binding<W>>(W::kBindings), spoken);
 }
 
 // The start-up routine: builds and shows the window from its description and runs the event
 // loop until the program ends. The program's main returns what it returns.
-// `icon` is the resource path of the program's icon.
+// `icon` is the resource path of the program's icon; `spoken` goes to Form::Describe.
 int StartProgram(int &argc, char **argv, const std::function<Form *()> &makeWindow,
                  std::span<const std::uint8_t> block, const QString &icon,
                  const std::function<void(Form &, const Description &)> &build);
 
 template <class W>
-int Start(int &argc, char **argv, std::span<const std::uint8_t> block, const QString &icon)
+int Start(int &argc, char **argv, std::span<const std::uint8_t> block, const QString &icon,
+          std::span<const AccessibleText> spoken = {})
 {
     return StartProgram(
         argc, argv, [] { return new W; }, block, icon,
-        [](Form &form, const Description &d) {
-            static_cast<W &>(form).Build(d, std::span<const Binding<W>>(W::kBindings));
+        [spoken](Form &form, const Description &d) {
+            static_cast<W &>(form).Build(d, std::span<const Binding<W>>(W::kBindings), spoken);
         });
 }
 

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick  # a virtual display, driving it and looking at it
   locales                                      # a Spanish process locale for the tests
   desktop-file-utils appstream                 # validating the desktop entry and the AppStream data
+  dbus-daemon at-spi2-core                     # a D-Bus session with the accessibility bus, as screen readers use
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 

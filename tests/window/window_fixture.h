@@ -2,6 +2,7 @@
 // widget tests on the offscreen platform.
 #pragma once
 
+#include "accessible_texts.h"
 #include "description_block.h"
 #include "torvalen.h"
 
@@ -19,7 +20,7 @@
 inline std::unique_ptr<TORVALEN> OpenWindow()
 {
     auto window = std::make_unique<TORVALEN>();
-    rt::BuildForm(*window, torvalen::DescriptionBlock());
+    rt::BuildForm(*window, torvalen::DescriptionBlock(), torvalen::kAccessibleTexts);
     window->ShowAtStart();
     if (!QTest::qWaitForWindowActive(window.get()))
         qWarning("window did not become active");

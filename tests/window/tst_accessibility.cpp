@@ -1,0 +1,195 @@
+// What a screen reader gets from the window: a name for every control that takes the focus,
+// and word that the result box changed whenever a command writes it.
+//
+// Qt raises accessibility events only while a platform bridge is active, which the offscreen
+// platform never is: resultChangeIsAnnounced runs under a11y-session.sh (Xvfb, a D-Bus
+// session and the AT-SPI bus), the other functions offscreen.
+#include "window_fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleEvent>
+
+namespace {
+
+// The update handler is a plain function: it keeps what it saw here.
+struct Seen {
+    QObject *object;
+    QString inserted, removed;
+};
+QList<Seen> seen;
+
+void Record(QAccessibleEvent *event)
+{
+    Seen s{event->object(), {}, {}};
+    switch (event->type()) {
+    case QAccessible::TextInserted:
+        s.inserted = static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
+        break;
+    case QAccessible::TextRemoved:
+        s.removed = static_cast<QAccessibleTextRemoveEvent *>(event)->textRemoved();
+        break;
+    case QAccessible::TextUpdated:
+        s.inserted = static_cast<QAccessibleTextUpdateEvent *>(event)->textInserted();
+        s.removed = static_cast<QAccessibleTextUpdateEvent *>(event)->textRemoved();
+        break;
+    default:
+        break;
+    }
+    seen.append(s);
+}
+
+QString SpokenText(QWidget *w, QAccessible::Text which)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    return iface ? iface->text(which) : QStringLiteral("<no interface>");
+}
+
+} // namespace
+
+class TstAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void names_data();
+    void names();
+    void everyFocusStopIsNamed();
+    void resultChangeIsAnnounced_data();
+    void resultChangeIsAnnounced();
+
+private:
+    std::unique_ptr<TORVALEN> w;
+};
+
+void TstAccessibility::initTestCase()
+{
+    rt::PrepareApplication(*qApp);
+    QAccessible::installUpdateHandler(Record);
+}
+
+void TstAccessibility::init()
+{
+    w = OpenWindow();
+    seen.clear();
+}
+
+void TstAccessibility::cleanup()
+{
+    w.reset();
+}
+
+void TstAccessibility::names_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    struct Row { const char *control, *name; QAccessible::Role role; };
+    const Row rows[] = {
+        {"RESULTADO", "Resultado", QAccessible::EditableText},
+        {"LARGO", "LARGO", QAccessible::EditableText},
+        {"ANCHO", "ANCHO", QAccessible::EditableText},
+        {"BASE", "BASE", QAccessible::EditableText},
+        {"ALTURA", "ALTURA", QAccessible::EditableText},
+        {"DIAMETRO", "DIAMETRO", QAccessible::EditableText},
+        // The access key's "&" is not spoken.
+        {"CUADRILATERO", "CUADRILATERO", QAccessible::Button},
+        {"TRIANGULO", "TRIANGULO", QAccessible::Button},
+        {"CIRCULO", "CIRCULO", QAccessible::Button},
+        {"SALIR", "SALIR", QAccessible::Button},
+        {"Picture1", "Dibujo de figuras planas", QAccessible::Graphic},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.control) << r.control << r.name << int(r.role);
+}
+
+void TstAccessibility::names()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QWidget *widget = w->control(control.toStdString());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(int(iface->role()), role);
+}
+
+// Walks the focus cycle as Tab does: whatever can hold the focus has something to say.
+void TstAccessibility::everyFocusStopIsNamed()
+{
+    QWidget *start = QApplication::focusWidget();
+    QVERIFY(start);
+    QWidget *at = start;
+    int stops = 0;
+    do {
+        QVERIFY2(!SpokenText(at, QAccessible::Name).trimmed().isEmpty(), qPrintable(at->objectName()));
+        QVERIFY2(!SpokenText(at, QAccessible::Name).contains('&'), qPrintable(at->objectName()));
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        QVERIFY(at);
+    } while (at != start && ++stops < 50);
+    QCOMPARE(at, start);
+    QVERIFY(!SpokenText(w->control("Picture1"), QAccessible::Description).isEmpty());
+}
+
+void TstAccessibility::resultChangeIsAnnounced_data()
+{
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("writes");
+    QTest::newRow("circle") << "10" << "CIRCULO" << true;
+    QTest::newRow("manual") << "" << "Manual" << true;
+    QTest::newRow("about empties it") << "" << "About" << true;
+    QTest::newRow("overflow leaves it") << "2E+154" << "CIRCULO" << false;
+}
+
+void TstAccessibility::resultChangeIsAnnounced()
+{
+    QFETCH(QString, diameter);
+    QFETCH(QString, command);
+    QFETCH(bool, writes);
+    if (QGuiApplication::platformName() == "offscreen")
+        QSKIP("needs an accessibility bus: run as tst_accessibility_announce");
+    // The bridge comes up once the AT-SPI bus has answered.
+    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no accessibility bridge (run under a11y-session.sh)", 10000);
+
+    auto *box = qobject_cast<QPlainTextEdit *>(w->control("RESULTADO"));
+    w->SetText("RESULTADO", "antes");
+    w->SetText("DIAMETRO", diameter.toStdString());
+    seen.clear();
+    ModalWatcher watcher;
+    if (!writes)
+        watcher.arm();
+    if (command == "CIRCULO")
+        QTest::mouseClick(w->control("CIRCULO"), Qt::LeftButton);
+    else
+        w->menuItem(command.toStdString())->trigger();
+    QCOMPARE(watcher.seen, writes ? 0 : 1);
+
+    QString inserted, removed;
+    for (const Seen &e : seen) {
+        if (e.object != box)
+            continue;
+        inserted += e.inserted;
+        removed += e.removed;
+    }
+    const QString now = box->toPlainText();
+    if (writes) {
+        // Qt tells how much text went (as blanks), not what it was.
+        QVERIFY2(removed.size() >= QString("antes").size(), qPrintable(removed));
+        QCOMPARE(inserted, now);
+    } else {
+        QCOMPARE(now, QString("antes"));
+        QCOMPARE(removed, QString());
+        QCOMPARE(inserted, QString());
+    }
+    // What a reader asks for next is the text now shown.
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box)->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), now);
+}
+
+QTEST_MAIN(TstAccessibility)
+#include "tst_accessibility.moc"
