@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "controls.h"
+#include "images.h"
 #include "runtime_error.h"
 #include "surface.h"
 
@@ -14,12 +15,18 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
+
+#if TORVALEN_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <map>
 #include <new>
+#include <thread>
 
 namespace rt {
 namespace {
@@ -139,7 +146,7 @@ void Form::BuildWidgets(const Description &description)
             auto *box = new PictureBox(surface_);
             box->setAccessibleName(name);
             if (!o.picture.empty())
-                box->setPicture(QImage::fromData(o.picture.data(), static_cast<int>(o.picture.size()), "BMP"));
+                box->setPicture(PictureFromBmp(o.picture));
             widget = box;
             break;
         }
@@ -319,7 +326,10 @@ void PrepareApplication(QApplication &app)
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     // The name the desktop entry, the icons and the AppStream data are installed under.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.torvalen.TORVALEN"));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // QApplication has made its default style already; where that is Fusion, a second one
+    // would only be built and polished for nothing.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     // Spanish first; Qt's own texts fall back to English where no Spanish catalogue exists.
     const QLocale spanish(QLocale::Spanish, QLocale::Spain);
@@ -330,8 +340,9 @@ void PrepareApplication(QApplication &app)
         QCoreApplication::installTranslator(translator);
 
     // A fixed interface font, not the machine's: every caption is sized to fit it.
+    // One family: fontconfig's metric aliases already give Liberation Sans for Arial, and a
+    // second family would make Qt sort every fallback font at the first text layout.
     QFont font(QStringLiteral("Arial"));
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     font.setPointSizeF(8.25);
     QApplication::setFont(font);
 }
@@ -340,9 +351,21 @@ int StartProgram(int &argc, char **argv, const std::function<Form *()> &makeWind
                  std::span<const std::uint8_t> block, const QString &icon,
                  const std::function<void(Form &, const Description &)> &build)
 {
+    // The menu bar belongs in the window, whose client area is laid out under it; asking the
+    // session bus for a global menu would also cost a round trip at start-up.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+#if TORVALEN_FONTCONFIG
+    // Fontconfig reads its configuration and caches at the first text layout, a third of a bare
+    // window's start-up: let the other core do it while the application connects to the display.
+    // Joined before any widget asks for a font, so the builder finds it done.
+    std::jthread fonts([] { FcInit(); });
+#endif
     QApplication app(argc, argv);
     PrepareApplication(app);
-    QApplication::setWindowIcon(QIcon(icon));
+#if TORVALEN_FONTCONFIG
+    fonts.join();
+#endif
+    QApplication::setWindowIcon(IconFromFile(icon));
     std::unique_ptr<Form> window(makeWindow());
     try {
         build(*window, DecodeDescription(block));

@@ -10,6 +10,8 @@ packages=(
   locales                                      # a Spanish process locale for the tests
   desktop-file-utils appstream                 # validating the desktop entry and the AppStream data
   dbus-daemon at-spi2-core                     # a D-Bus session with the accessibility bus, as screen readers use
+  libfontconfig-dev                            # the run time starts fontconfig early
+  libbenchmark-dev libxcb1-dev                 # micro-benchmarks; the start-up probe's X client
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 

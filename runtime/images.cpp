@@ -1,0 +1,238 @@
+#include "images.h"
+
+#include <QFile>
+#include <QPixmap>
+
+#include <map>
+
+namespace rt {
+namespace {
+
+// Little-endian reads that fail instead of reading past the end.
+class Bytes {
+public:
+    explicit Bytes(std::span<const std::uint8_t> b) : b_(b) {}
+    bool has(std::size_t at, std::size_t n) const { return at <= b_.size() && n <= b_.size() - at; }
+    std::uint32_t u16(std::size_t at) const { return b_[at] | (b_[at + 1] << 8); }
+    std::uint32_t u32(std::size_t at) const { return u16(at) | (u16(at + 2) << 16); }
+    std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
+    std::uint8_t operator[](std::size_t at) const { return b_[at]; }
+    std::span<const std::uint8_t> span() const { return b_; }
+
+private:
+    std::span<const std::uint8_t> b_;
+};
+
+constexpr std::uint32_t kInfoHeaderSize = 40; // BITMAPINFOHEADER; larger versions extend it
+constexpr std::int32_t kMaxSide = 1 << 14;    // far beyond any picture or icon of a form
+
+std::size_t Stride(std::int64_t width, int bits)
+{
+    return static_cast<std::size_t>((width * bits + 31) / 32 * 4);
+}
+
+// The BITMAPINFOHEADER fields the decoders need, checked.
+struct DibHeader {
+    std::int32_t width = 0, height = 0; // height as stored: negative means top row first
+    int bits = 0;
+    std::uint32_t colours = 0;
+    std::int32_t dpmX = 0, dpmY = 0;
+};
+
+bool ReadDibHeader(const Bytes &b, std::size_t at, DibHeader &h)
+{
+    if (!b.has(at, kInfoHeaderSize))
+        return false;
+    const std::uint32_t size = b.u32(at);
+    if (size < kInfoHeaderSize || !b.has(at, size))
+        return false;
+    h.width = b.i32(at + 4);
+    h.height = b.i32(at + 8);
+    h.bits = static_cast<int>(b.u16(at + 14));
+    const std::uint32_t compression = b.u32(at + 16);
+    h.dpmX = b.i32(at + 24);
+    h.dpmY = b.i32(at + 28);
+    h.colours = b.u32(at + 32);
+    if (b.u16(at + 12) != 1 || compression != 0)
+        return false;
+    if (h.width <= 0 || h.width > kMaxSide || h.height == 0 || h.height < -kMaxSide || h.height > 2 * kMaxSide)
+        return false;
+    return h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 24 || h.bits == 32;
+}
+
+QRgb PaletteEntry(const Bytes &b, std::size_t palette, std::uint32_t index)
+{
+    const std::size_t at = palette + 4 * std::size_t{index};
+    return qRgb(b[at + 2], b[at + 1], b[at]);
+}
+
+// One pixel of a bottom-up or top-down row of `bits` per pixel; colour bitmaps only.
+QRgb Pixel(const Bytes &b, std::size_t row, int x, int bits, std::size_t palette, std::uint32_t colours, bool &bad)
+{
+    switch (bits) {
+    case 24:
+    case 32: {
+        const std::size_t at = row + std::size_t(x) * (bits / 8);
+        return qRgb(b[at + 2], b[at + 1], b[at]);
+    }
+    default: {
+        const int perByte = 8 / bits;
+        const std::uint8_t byte = b[row + std::size_t(x / perByte)];
+        const std::uint32_t index = (byte >> (8 - bits * (x % perByte + 1))) & ((1u << bits) - 1);
+        if (index >= colours) {
+            bad = true;
+            return 0;
+        }
+        return PaletteEntry(b, palette, index);
+    }
+    }
+}
+
+// An icon image: header, palette, colour rows, then the 1-bit mask (1 = transparent).
+QImage DecodeIconDib(const Bytes &b, std::size_t at, int &depth)
+{
+    DibHeader h;
+    if (!ReadDibHeader(b, at, h) || h.height <= 0 || h.height % 2 != 0)
+        return {};
+    const int width = h.width, height = h.height / 2;
+    const std::uint32_t colours = h.bits <= 8 ? (h.colours ? h.colours : 1u << h.bits) : 0;
+    if (colours > 256)
+        return {};
+    const std::size_t palette = at + b.u32(at);
+    const std::size_t pixels = palette + 4 * std::size_t{colours};
+    const std::size_t stride = Stride(width, h.bits), maskStride = Stride(width, 1);
+    const std::size_t mask = pixels + stride * height;
+    if (!b.has(palette, 4 * std::size_t{colours}) || !b.has(pixels, stride * height) ||
+        !b.has(mask, maskStride * height))
+        return {};
+
+    // 32-bit images carry their own alpha; the mask only counts where all of it is zero.
+    bool ownAlpha = false;
+    if (h.bits == 32)
+        for (int y = 0; y < height && !ownAlpha; ++y)
+            for (int x = 0; x < width && !ownAlpha; ++x)
+                ownAlpha = b[pixels + stride * y + 4 * std::size_t(x) + 3] != 0;
+
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull())
+        return {};
+    bool bad = false;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = pixels + stride * (height - 1 - y);
+        const std::size_t maskRow = mask + maskStride * (height - 1 - y);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = Pixel(b, row, x, h.bits, palette, colours, bad);
+            int alpha;
+            if (ownAlpha)
+                alpha = b[row + 4 * std::size_t(x) + 3];
+            else
+                alpha = (b[maskRow + std::size_t(x / 8)] & (0x80 >> (x % 8))) ? 0 : 255;
+            line[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha);
+        }
+    }
+    if (bad)
+        return {};
+    depth = h.bits;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+QImage DecodeBmp(std::span<const std::uint8_t> file)
+{
+    const Bytes b(file);
+    constexpr std::size_t kFileHeaderSize = 14;
+    if (!b.has(0, kFileHeaderSize) || b[0] != 'B' || b[1] != 'M')
+        return {};
+    DibHeader h;
+    if (!ReadDibHeader(b, kFileHeaderSize, h) || (h.bits != 24 && h.bits != 32) || h.height > kMaxSide)
+        return {};
+    const bool topDown = h.height < 0;
+    const int width = h.width, height = topDown ? -h.height : h.height;
+    const std::size_t pixels = b.u32(10), stride = Stride(width, h.bits);
+    if (!b.has(pixels, stride * height))
+        return {};
+
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    bool bad = false;
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = pixels + stride * (topDown ? y : height - 1 - y);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = Pixel(b, row, x, h.bits, 0, 0, bad);
+    }
+    if (h.dpmX > 0)
+        image.setDotsPerMeterX(h.dpmX);
+    if (h.dpmY > 0)
+        image.setDotsPerMeterY(h.dpmY);
+    return image;
+}
+
+QList<QImage> DecodeIco(std::span<const std::uint8_t> file)
+{
+    const Bytes b(file);
+    if (!b.has(0, 6) || b.u16(0) != 0 || b.u16(2) != 1)
+        return {};
+    const std::uint32_t count = b.u16(4);
+    if (count == 0 || !b.has(6, 16 * std::size_t{count}))
+        return {};
+
+    struct Kept {
+        QImage image;
+        int depth;
+    };
+    std::map<std::pair<int, int>, Kept> bySize; // ordered as Qt's loader would find them
+    QList<std::pair<int, int>> order;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t entry = 6 + 16 * std::size_t{i};
+        const std::size_t length = b.u32(entry + 8), offset = b.u32(entry + 12);
+        if (!b.has(offset, length))
+            return {};
+        int depth = 0;
+        const QImage image = DecodeIconDib(Bytes(file.subspan(offset, length)), 0, depth);
+        if (image.isNull())
+            return {}; // a PNG image or a damaged one: leave the whole file to Qt
+        const std::pair<int, int> size{image.width(), image.height()};
+        auto found = bySize.find(size);
+        if (found == bySize.end()) {
+            bySize.emplace(size, Kept{image, depth});
+            order.append(size);
+        } else if (depth > found->second.depth) {
+            found->second = Kept{image, depth};
+        }
+    }
+    QList<QImage> images;
+    for (const auto &size : order)
+        images.append(bySize.at(size).image);
+    return images;
+}
+
+QImage PictureFromBmp(std::span<const std::uint8_t> file)
+{
+    QImage image = DecodeBmp(file);
+    if (image.isNull() && !file.empty())
+        image = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
+    return image;
+}
+
+QIcon IconFromFile(const QString &path)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        const QList<QImage> images =
+            DecodeIco({reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
+        if (!images.isEmpty()) {
+            QIcon icon;
+            for (const QImage &image : images)
+                icon.addPixmap(QPixmap::fromImage(image));
+            return icon;
+        }
+    }
+    return QIcon(path);
+}
+
+} // namespace rt
