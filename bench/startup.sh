@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Start-up of TORVALEN against a bare Qt Widgets window of the same size, side by side:
+# on a virtual display of its own, the two programs start in turn (A B A B ...), each timed
+# from exec to the mapping of its window by an X client that waits for the map event, and
+# measured (VmRSS, VmHWM) once the window is up. Prints every run, the medians and the
+# ratios TORVALEN / reference.
+#
+#   bench/startup.sh [--build DIR] [--runs N] [--warmup N] [--settle MS]
+#                    [--program PATH] [--reference PATH] [--probe PATH]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$here/../build
+runs=20 warmup=3 settle=300
+program= reference= probe=
+while (($#)); do
+  case $1 in
+    --build) build=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --warmup) warmup=$2; shift 2 ;;
+    --settle) settle=$2; shift 2 ;;
+    --program) program=$2; shift 2 ;;
+    --reference) reference=$2; shift 2 ;;
+    --probe) probe=$2; shift 2 ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+  esac
+done
+program=${program:-$build/window/torvalen}
+reference=${reference:-$build/bench/torvalen_bench_reference}
+probe=${probe:-$build/bench/torvalen_startup_probe}
+for f in "$program" "$reference" "$probe"; do
+  [ -x "$f" ] || { echo "not built: $f (build first: scripts/build.sh)" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+xvfb=
+cleanup() { [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 200); do grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break; sleep 0.05; done
+grep -q '^[0-9][0-9]*$' "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+# The same environment for both programs, and no desktop session to talk to.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+unset QT_QPA_PLATFORM QT_STYLE_OVERRIDE QT_SCALE_FACTOR SESSION_MANAGER
+
+measure() { # program -> "ms rss hwm"
+  local line
+  line=$("$probe" --settle "$settle" -- "$1" 2>"$work/stderr") || {
+    echo "probe failed for $1:" >&2; cat "$work/stderr" >&2; exit 1; }
+  sed -E 's/ms=([^ ]+) rss_kb=([^ ]+) hwm_kb=([^ ]+)/\1 \2 \3/' <<<"$line"
+}
+
+for ((i = 0; i < warmup; ++i)); do measure "$program" >/dev/null; measure "$reference" >/dev/null; done
+
+printf '%-4s %9s %9s %6s   %9s %9s %6s   %9s %9s %6s\n' run "A ms" "B ms" ratio "A RSS kB" "B RSS kB" ratio \
+  "A HWM kB" "B HWM kB" ratio
+: >"$work/runs"
+for ((i = 1; i <= runs; ++i)); do
+  read -r ams arss ahwm < <(measure "$program")
+  read -r bms brss bhwm < <(measure "$reference")
+  echo "$i $ams $bms $arss $brss $ahwm $bhwm" >>"$work/runs"
+  awk -v i="$i" -v a="$ams" -v b="$bms" -v ar="$arss" -v br="$brss" -v ah="$ahwm" -v bh="$bhwm" 'BEGIN {
+    printf "%-4d %9.2f %9.2f %6.3f   %9d %9d %6.3f   %9d %9d %6.3f\n", i, a, b, a / b, ar, br, ar / br, ah, bh, ah / bh }'
+done
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+col() { awk -v c="$1" '{ print $c }' "$work/runs" | median; }
+ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/runs" | median; }
+
+echo
+echo "A = TORVALEN ($program)"
+echo "B = reference ($reference)"
+printf 'runs %d after %d warm-up pairs\n' "$runs" "$warmup"
+printf 'start-up, exec to map:  A %.2f ms   B %.2f ms   median of paired ratios A/B %.3f\n' \
+  "$(col 2)" "$(col 3)" "$(ratio 2 3)"
+printf 'resident (VmRSS):       A %d kB   B %d kB   median of paired ratios A/B %.3f\n' \
+  "$(col 4)" "$(col 5)" "$(ratio 4 5)"
+printf 'peak resident (VmHWM):  A %d kB   B %d kB   median of paired ratios A/B %.3f\n' \
+  "$(col 6)" "$(col 7)" "$(ratio 6 7)"
