@@ -54,7 +54,10 @@ for file in "${needed[@]}"; do
   else echo "PASS: $file from $pkg"; fi
 done
 
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './md5sums' || fail "no md5sums"
+# Lists are read whole before grep looks at them: grep -q would stop reading early, and with
+# pipefail the writer's broken pipe would count as a failure.
+control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+grep -qx './md5sums' <<<"$control_files" || fail "no md5sums"
 
 # --- contents: exactly these files, all root's
 expected="./usr/bin/torvalen
@@ -71,7 +74,8 @@ dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin/torvalen
 check "program is executable" yes "$([ -x "$bin" ] && echo yes || echo no)"
 check "program is an ELF file" "ELF" "$(head -c4 "$bin" | tail -c3)"
-check "program is stripped" no "$(readelf -S "$bin" | grep -q '\.symtab' && echo yes || echo no)"
+sections=$(readelf -S "$bin")
+check "program is stripped" no "$(grep -q '\.symtab' <<<"$sections" && echo yes || echo no)"
 
 desktop=$root/usr/share/applications/$app.desktop
 check "desktop entry runs the program" "torvalen" "$(sed -n 's/^Exec=//p' "$desktop")"

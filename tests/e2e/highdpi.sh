@@ -24,12 +24,8 @@ check() { # name expected actual
 
 . "$(dirname "$0")/../../scripts/virtual-display.sh"
 start_virtual_display 2048x1536x24 || exit 1
-# The server resets whenever its last client leaves, and a program that connects meanwhile
-# fails: one client stays connected from here to the end.
-xprop -root -spy >/dev/null 2>&1 &
-keeper=$!
 app=
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$keeper" "$XVFB_PID" 2>/dev/null; wait 2>/dev/null; }
+cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null; }
 trap cleanup EXIT
 
 # Logical pixels to device pixels: the device pixel well inside logical pixel N, and the
