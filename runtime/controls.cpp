@@ -61,6 +61,66 @@ void PictureBox::paintEvent(QPaintEvent *event)
     }
 }
 
+TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &TextBox::count);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!isUndoAvailable()) // set from code: Qt has dropped the history itself
+            steps_ = 0;
+        last_ = text;
+    });
+}
+
+// The characters an edit removed and inserted: what differs between the common head and tail.
+void TextBox::count(const QString &text)
+{
+    const qsizetype shorter = qMin(text.size(), last_.size());
+    qsizetype head = 0;
+    while (head < shorter && text.at(head) == last_.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && text.at(text.size() - 1 - tail) == last_.at(last_.size() - 1 - tail))
+        ++tail;
+    steps_ += (last_.size() - head - tail) + (text.size() - head - tail) + 1;
+    last_ = text;
+}
+
+void TextBox::trimHistory()
+{
+    if (steps_ <= kUndoSteps)
+        return;
+    // Setting the same text drops the history and emits no change, so no handler runs.
+    const int cursor = cursorPosition();
+    const int start = selectionStart();
+    const int length = selectedText().size();
+    const bool wasModified = isModified();
+    setText(text());
+    if (start >= 0)
+        setSelection(cursor == start ? start + length : start, cursor == start ? -length : length);
+    else
+        setCursorPosition(cursor);
+    setModified(wasModified);
+    steps_ = 0;
+}
+
+void TextBox::keyPressEvent(QKeyEvent *event)
+{
+    trimHistory();
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent *event)
+{
+    trimHistory();
+    QLineEdit::inputMethodEvent(event);
+}
+
+void TextBox::mousePressEvent(QMouseEvent *event)
+{
+    trimHistory(); // a middle-button paste edits too
+    QLineEdit::mousePressEvent(event);
+}
+
 bool AltLetterFilter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {

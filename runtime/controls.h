@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace rt {
@@ -34,6 +35,29 @@ protected:
 
 private:
     QImage picture_;
+};
+
+// A single-line text box whose undo history stays bounded. Qt's line edit records one undo
+// step per character typed, deleted or pasted and never forgets any until its text is set
+// from code, so a box typed into all day would grow without end. Past kUndoSteps steps the
+// history is dropped, text, cursor and selection kept, before the next edit.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    static constexpr qsizetype kUndoSteps = 4096;
+    explicit TextBox(QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void count(const QString &text);
+    void trimHistory();
+    QString last_;         // the text after the last edit
+    qsizetype steps_ = 0;  // characters removed and inserted since the history was last dropped
 };
 
 // Drops an Alt+letter that no access key took, which Qt would otherwise type as the bare

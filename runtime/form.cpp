@@ -25,6 +25,9 @@
 
 #include <algorithm>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <new>
 #include <thread>
 
@@ -123,7 +126,7 @@ void Form::BuildWidgets(const Description &description)
                 box->setTabChangesFocus(true);
                 widget = box;
             } else {
-                widget = new QLineEdit(surface_);
+                widget = new TextBox(surface_);
             }
             widget->installEventFilter(altFilter);
             widget->setAccessibleName(name);
@@ -322,6 +325,12 @@ void Form::Report(int number, const QString &description)
 
 void PrepareApplication(QApplication &app)
 {
+#if defined(__GLIBC__)
+    // A long text in a box makes text layouts and undo histories of a megabyte that live for a
+    // moment. Once one is freed glibc raises its mmap threshold and serves the next ones from
+    // the heap, which fragments and never shrinks; a fixed threshold gives them back at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     QApplication::setApplicationName(QStringLiteral("TORVALEN"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     // The name the desktop entry, the icons and the AppStream data are installed under.
