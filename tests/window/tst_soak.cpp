@@ -397,6 +397,10 @@ void TstSoak::soak()
     const long kbAtEnd = StatusKb("VmRSS");
     qInfo("%d commands, %d figure commands, %d run-time errors reported and closed", commands, figureCommands,
           expectedErrors);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer holds freed memory back on purpose: nothing to learn from VmRSS here.
+    kbAt1000 = -1;
+#endif
     if (kbAt1000 >= 0) {
         qInfo("VmRSS after 1,000 commands: %ld kB; at the end: %ld kB; growth %ld kB", kbAt1000, kbAtEnd,
               kbAtEnd - kbAt1000);
