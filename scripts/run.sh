@@ -15,6 +15,10 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 echo "No display here: opening TORVALEN on a virtual display (Xvfb)."
+# A bare root shell has no session runtime folder; Qt wants one of its own.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
+fi
 . scripts/virtual-display.sh
 start_virtual_display
 app=
