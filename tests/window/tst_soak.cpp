@@ -212,7 +212,7 @@ QWidget *TstSoak::keyTarget()
     return QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
 }
 
-// Click into the box, select all, delete, then type: Latin-1 as key presses, the rest as an
+// Click into the box, select all, delete, then type: printable ASCII as key presses, the rest as an
 // input method commits it, and very long texts in one commit as a paste would.
 QString TstSoak::type(const QString &name, const QString &text)
 {
@@ -220,10 +220,10 @@ QString TstSoak::type(const QString &name, const QString &text)
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
-    bool latin1 = text.size() < 64;
+    bool keyable = text.size() < 64;
     for (QChar c : text)
-        latin1 = latin1 && c.unicode() >= 0x20 && c.unicode() < 0x7F;
-    if (latin1) {
+        keyable = keyable && c.unicode() >= 0x20 && c.unicode() < 0x7F;
+    if (keyable) {
         QTest::keyClicks(box, text);
     } else {
         QInputMethodEvent commit;
