@@ -371,14 +371,21 @@ int StartProgram(int &argc, char **argv, const std::function<Form *()> &makeWind
 #endif
     QApplication app(argc, argv);
     PrepareApplication(app);
-#if TORVALEN_FONTCONFIG
-    fonts.join();
-#endif
+    // Up to the join nothing asks for a font.
     QApplication::setWindowIcon(IconFromFile(icon));
     std::unique_ptr<Form> window(makeWindow());
+    const auto fontsReady = [&] {
+#if TORVALEN_FONTCONFIG
+        if (fonts.joinable())
+            fonts.join();
+#endif
+    };
     try {
-        build(*window, DecodeDescription(block));
+        const Description description = DecodeDescription(block);
+        fontsReady();
+        build(*window, description);
     } catch (const RuntimeError &e) {
+        fontsReady();
         QMessageBox::critical(nullptr, QCoreApplication::applicationName(),
                               QString::fromStdString(e.description()));
         return 1;
