@@ -6,11 +6,11 @@
 # ratios TORVALEN / reference.
 #
 #   bench/startup.sh [--build DIR] [--runs N] [--warmup N] [--settle MS]
-#                    [--program PATH] [--reference PATH] [--probe PATH]
+#                    [--program PATH] [--reference PATH] [--probe PATH] [--gap MS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/../build
-runs=20 warmup=3 settle=300
+runs=20 warmup=3 settle=300 gap=0
 program= reference= probe=
 while (($#)); do
   case $1 in
@@ -18,6 +18,7 @@ while (($#)); do
     --runs) runs=$2; shift 2 ;;
     --warmup) warmup=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
+    --gap) gap=$2; shift 2 ;;
     --program) program=$2; shift 2 ;;
     --reference) reference=$2; shift 2 ;;
     --probe) probe=$2; shift 2 ;;
@@ -44,6 +45,8 @@ unset QT_QPA_PLATFORM QT_STYLE_OVERRIDE QT_SCALE_FACTOR SESSION_MANAGER
 
 measure() { # program -> "ms rss hwm"
   local line
+  # Let the display server and the system settle from the last run before the next starts.
+  sleep "$(awk -v g="$gap" 'BEGIN { print g / 1000 }')"
   line=$("$probe" --settle "$settle" -- "$1" 2>"$work/stderr") || {
     echo "probe failed for $1:" >&2; cat "$work/stderr" >&2; exit 1; }
   sed -E 's/ms=([^ ]+) rss_kb=([^ ]+) hwm_kb=([^ ]+)/\1 \2 \3/' <<<"$line"
