@@ -8,13 +8,13 @@
 namespace rt {
 
 enum class ErrorNumber : int {
-    Overflow = 6,
-    DivisionByZero = 11,
-    InvalidOperation = 5,
-    OutOfMemory = 7,
-    UnknownControl = 424,
-    BadDescription = 321,
-    Internal = 51,
+    Overflow = 1,
+    DivisionByZero = 2,
+    InvalidOperation = 3,
+    OutOfMemory = 4,
+    UnknownControl = 10,
+    BadDescription = 20,
+    Internal = 99,
 };
 
 class RuntimeError : public std::runtime_error {

@@ -356,7 +356,7 @@ void TstFrmSource::dumpTool()
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
-             QString("torvalen_frmdump: error 321: Descripción de ventana dañada en el desplazamiento 4: se "
+             QString("torvalen_frmdump: error 20: Descripción de ventana dañada en el desplazamiento 4: se "
                      "esperaba un número de objetos de al menos 34, y dice 33\n"));
 }
 

@@ -339,15 +339,15 @@ void TstCommands::errorsAtTheBoundary_data()
     QTest::addColumn<Thrower>("thrower");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("description");
-    QTest::newRow("run-time error") << Thrower([](rt::Form &) { rt::Raise(rt::ErrorNumber::Overflow); }) << 6
+    QTest::newRow("run-time error") << Thrower([](rt::Form &) { rt::Raise(rt::ErrorNumber::Overflow); }) << 1
                                     << "Desbordamiento";
-    QTest::newRow("unknown control") << Thrower([](rt::Form &f) { f.GetText("NADA"); }) << 424
+    QTest::newRow("unknown control") << Thrower([](rt::Form &f) { f.GetText("NADA"); }) << 10
                                      << "No existe el control «NADA»";
-    QTest::newRow("text of a button") << Thrower([](rt::Form &f) { f.SetText("SALIR", "x"); }) << 424
+    QTest::newRow("text of a button") << Thrower([](rt::Form &f) { f.SetText("SALIR", "x"); }) << 10
                                       << "No es un cuadro de texto: «SALIR»";
-    QTest::newRow("out of memory") << Thrower([](rt::Form &) { throw std::bad_alloc(); }) << 7
+    QTest::newRow("out of memory") << Thrower([](rt::Form &) { throw std::bad_alloc(); }) << 4
                                    << "Memoria insuficiente";
-    QTest::newRow("any other exception") << Thrower([](rt::Form &) { throw std::logic_error("roto"); }) << 51
+    QTest::newRow("any other exception") << Thrower([](rt::Form &) { throw std::logic_error("roto"); }) << 99
                                          << "Error interno: roto";
 }
 
