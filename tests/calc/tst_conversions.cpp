@@ -80,6 +80,7 @@ void TstConversions::measureOverflow_data()
     QTest::newRow("negative") << QByteArray("-1e309");
     QTest::newRow("huge exponent") << QByteArray("1e99999999999999999999999");
     QTest::newRow("small mantissa, big exponent") << QByteArray("0.000001e315");
+    QTest::newRow("fuzzing: the largest double as TextFromNumber writes it") << QByteArray("1.79769313486232E+308");
 }
 
 void TstConversions::measureOverflow()
@@ -120,6 +121,8 @@ void TstConversions::text_data()
     QTest::newRow("0.0001 stays plain") << 0.0001 << "0.0001";
     QTest::newRow("0.00001 takes exponent") << 0.00001 << "1E-05";
     QTest::newRow("near overflow") << 1.5e308 << "1.5E+308";
+    QTest::newRow("fuzzing: largest double rounds up in 15 digits") << std::numeric_limits<double>::max()
+                                                                     << "1.79769313486232E+308";
     QTest::newRow("rounded to 15") << 123456789012345678.0 << "1.23456789012346E+17";
     QTest::newRow("subnormal") << 4.9406564584124654e-324 << "4.94065645841247E-324";
     QTest::newRow("negative fraction") << -2.25 << "-2.25";

@@ -118,6 +118,10 @@ void TstFigures::sentence_data()
     QTest::newRow("triangle product beyond the range, area within") << T
         << Boxes{{"BASE", "1E+308"}, {"ALTURA", "3"}} << One("1.5E+308");
     QTest::newRow("triangle tiny") << T << Boxes{{"BASE", "1E-200"}, {"ALTURA", "1E-200"}} << One("0");
+    // Found by fuzzing: an area of exactly the largest double is a sentence, not an error,
+    // though its 15-digit text lies just above the range.
+    QTest::newRow("fuzzing: triangle area the largest double") << T
+        << Boxes{{"BASE", "1.7976931348623157E+308"}, {"ALTURA", "2"}} << One("1.79769313486232E+308");
 }
 
 void TstFigures::sentence()
