@@ -24,6 +24,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -126,7 +127,9 @@ void Form::BuildWidgets(const Description &description)
                 box->setTabChangesFocus(true);
                 widget = box;
             } else {
-                widget = new TextBox(surface_);
+                auto *box = new TextBox(surface_);
+                box->setMaxLength(std::numeric_limits<int>::max()); // Qt would cut at 32767
+                widget = box;
             }
             widget->installEventFilter(altFilter);
             widget->setAccessibleName(name);

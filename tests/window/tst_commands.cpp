@@ -4,6 +4,7 @@
 
 #include "surface.h"
 
+#include <QClipboard>
 #include <QSignalSpy>
 
 #include "runtime_error.h"
@@ -41,6 +42,7 @@ private slots:
     void exitEndsAtOnce();
     void openingMenuRunsNothing();
     void closingRunsNoHandler();
+    void longTextsKeptWhole();
     void errorsAtTheBoundary_data();
     void errorsAtTheBoundary();
 
@@ -328,6 +330,22 @@ void TstCommands::closingRunsNoHandler()
     QVERIFY(QGuiApplication::quitOnLastWindowClosed()); // the only window: its closing ends the loop
     QCOMPARE(errors.size(), 0);
     QCOMPARE(result(), QString("igual"));
+}
+
+// No text box limits the length of its text: a 100,000-character paste is copied whole.
+void TstCommands::longTextsKeptWhole()
+{
+    const QString longText = "7" + QString(99999, QChar('0'));
+    QApplication::clipboard()->setText(longText);
+    QWidget *largo = w->control("LARGO");
+    QTest::mouseClick(largo, Qt::LeftButton);
+    QTest::keyClick(largo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(TextOf(largo).size(), longText.size());
+    QCOMPARE(TextOf(w->control("ANCHO")), longText);
+    ModalWatcher watcher;
+    watcher.arm();
+    trigger("click:CUADRILATERO"); // 7E+99999: beyond the doubles
+    QCOMPARE(watcher.seen, 1);
 }
 
 Q_DECLARE_METATYPE(std::function<void(rt::Form &)>)

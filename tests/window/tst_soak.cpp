@@ -377,7 +377,7 @@ void TstSoak::soak()
             const bool copied = typed == 0 && !(before.boxes[0].isEmpty() && after.boxes[0].isEmpty());
             for (qsizetype b = 0; b < kBoxes.size(); ++b) {
                 if (b == typed) {
-                    QVERIFY2(after.boxes[b] == typedText.left(32767), qPrintable(where + ": the box holds " + after.boxes[b].left(80)));
+                    QVERIFY2(after.boxes[b] == typedText, qPrintable(where + ": the box holds " + after.boxes[b].left(80)));
                     continue;
                 }
                 const QString &want = b == 1 && copied ? after.boxes[0] : before.boxes[b];
