@@ -56,15 +56,15 @@ QColor Colour(std::uint32_t bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
-QFont Font(const FontSpec &spec, const QFont &base)
+QFont Font(const FontSpec &stored, const QFont &base)
 {
     QFont font = base;
-    font.setFamilies({Q(spec.name)});
-    font.setPointSizeF(spec.points()); // the int overload would make 9.75 points 9
-    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(spec.weight, 1, 1000)));
-    font.setItalic(spec.style & 0x02);
-    font.setUnderline(spec.style & 0x04);
-    font.setStrikeOut(spec.style & 0x08);
+    font.setFamilies({Q(stored.name)});
+    font.setPointSizeF(stored.points()); // the int overload would make 9.75 points 9
+    font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(stored.weight, 1, 1000)));
+    font.setItalic(stored.style & 0x02);
+    font.setUnderline(stored.style & 0x04);
+    font.setStrikeOut(stored.style & 0x08);
     return font;
 }
 
