@@ -7,21 +7,8 @@ program=$1
 outdir=${2:-.}
 mkdir -p "$outdir"
 
-failures=0
-passes=0
-check() { # name expected actual
-  if [ "$2" == "$3" ]; then
-    passes=$((passes + 1)); echo "PASS: $1"
-  else
-    failures=$((failures + 1)); printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
-
-. "$(dirname "$0")/../../scripts/virtual-display.sh"
+. "$(dirname "$0")/checks.sh"
 start_virtual_display || exit 1
-app=
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null; }
-trap cleanup EXIT
 
 start_program() {
   "$program" >"$outdir/program.log" 2>&1 &

@@ -12,21 +12,8 @@ ratios=("$@")
 [ ${#ratios[@]} -gt 0 ] || ratios=(1.5 2)
 mkdir -p "$outdir"
 
-failures=0
-passes=0
-check() { # name expected actual
-  if [ "$2" == "$3" ]; then
-    passes=$((passes + 1)); echo "PASS: $1"
-  else
-    failures=$((failures + 1)); printf 'FAIL: %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
-  fi
-}
-
-. "$(dirname "$0")/../../scripts/virtual-display.sh"
+. "$(dirname "$0")/checks.sh"
 start_virtual_display 2048x1536x24 || exit 1
-app=
-cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null; }
-trap cleanup EXIT
 
 # Logical pixels to device pixels: the device pixel well inside logical pixel N, and the
 # first and last device pixels wholly inside logical pixels A..B-1.
