@@ -13,42 +13,43 @@ namespace {
 
 using Boxes = std::map<std::string, std::string, std::less<>>;
 
-calc::BoxReader Reader(const Boxes &boxes)
+std::string Box(const Boxes &boxes, std::string_view name)
 {
-    return [&boxes](std::string_view box) {
-        const auto it = boxes.find(box);
-        return it == boxes.end() ? std::string() : it->second;
-    };
+    const auto it = boxes.find(name);
+    return it == boxes.end() ? std::string() : it->second;
 }
+
+// Each figure as its command runs it: the box texts in, the sentence out.
+std::string Quadrilateral(const Boxes &b) { return calc::QuadrilateralSentence(Box(b, "LARGO"), Box(b, "ANCHO")); }
+std::string Triangle(const Boxes &b) { return calc::TriangleSentence(Box(b, "BASE"), Box(b, "ALTURA")); }
+std::string Circle(const Boxes &b) { return calc::CircleSentence(Box(b, "DIAMETRO")); }
 
 const Boxes kTypical{{"LARGO", "12.5"}, {"ANCHO", "7.25"}, {"BASE", "4"}, {"ALTURA", "5"}, {"DIAMETRO", "10"}};
 const Boxes kLong{{"LARGO", "123456.789012345678"}, {"ANCHO", "0.000123456789e+3"}, {"BASE", "  -98765.4321E-2"},
                   {"ALTURA", "3.14159265358979323846"}, {"DIAMETRO", "1.7976931348623157E+150"}};
 
-using Sentence = std::string (*)(const calc::BoxReader &);
+using Sentence = std::string (*)(const Boxes &);
 
 void BM_Figure(benchmark::State &state, Sentence sentence, const Boxes *boxes)
 {
-    const calc::BoxReader read = Reader(*boxes);
     for (auto _ : state)
-        benchmark::DoNotOptimize(sentence(read));
+        benchmark::DoNotOptimize(sentence(*boxes));
 }
 
-BENCHMARK_CAPTURE(BM_Figure, quadrilateral_typical, &calc::QuadrilateralSentence, &kTypical);
-BENCHMARK_CAPTURE(BM_Figure, triangle_typical, &calc::TriangleSentence, &kTypical);
-BENCHMARK_CAPTURE(BM_Figure, circle_typical, &calc::CircleSentence, &kTypical);
-BENCHMARK_CAPTURE(BM_Figure, quadrilateral_long_digits, &calc::QuadrilateralSentence, &kLong);
-BENCHMARK_CAPTURE(BM_Figure, triangle_long_digits, &calc::TriangleSentence, &kLong);
-BENCHMARK_CAPTURE(BM_Figure, circle_long_digits, &calc::CircleSentence, &kLong);
+BENCHMARK_CAPTURE(BM_Figure, quadrilateral_typical, &Quadrilateral, &kTypical);
+BENCHMARK_CAPTURE(BM_Figure, triangle_typical, &Triangle, &kTypical);
+BENCHMARK_CAPTURE(BM_Figure, circle_typical, &Circle, &kTypical);
+BENCHMARK_CAPTURE(BM_Figure, quadrilateral_long_digits, &Quadrilateral, &kLong);
+BENCHMARK_CAPTURE(BM_Figure, triangle_long_digits, &Triangle, &kLong);
+BENCHMARK_CAPTURE(BM_Figure, circle_long_digits, &Circle, &kLong);
 
 // The overflow path: the error is raised before any text exists.
 void BM_FigureOverflow(benchmark::State &state)
 {
     const Boxes boxes{{"DIAMETRO", "2E+154"}};
-    const calc::BoxReader read = Reader(boxes);
     for (auto _ : state) {
         try {
-            benchmark::DoNotOptimize(calc::CircleSentence(read));
+            benchmark::DoNotOptimize(Circle(boxes));
         } catch (const rt::RuntimeError &e) {
             benchmark::DoNotOptimize(e.code());
         }

@@ -16,11 +16,6 @@ constexpr std::string_view kPerimeterClause = " y el per\u00edmetro es: ";
 constexpr std::string_view kPerimeterUnit = " ml,";
 constexpr std::string_view kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
 
-double Measure(const BoxReader &read, std::string_view box)
-{
-    return rt::MeasureFromText(read(box));
-}
-
 std::string Sentence(std::string_view figure, double area, const double *perimeter)
 {
     std::string text;
@@ -45,17 +40,13 @@ CircleValues Circle(double diameter)
     return {area, perimeter};
 }
 
-QuadrilateralValues Quadrilateral(const BoxReader &read)
+double QuadrilateralArea(std::string_view width, std::string_view length)
 {
-    double width = Measure(read, "ANCHO");
-    double length = Measure(read, "LARGO");
-    const double area = length * width;
+    const double w = rt::MeasureFromText(width);
+    const double l = rt::MeasureFromText(length);
+    const double area = l * w;
     rt::CheckFloat(area);
-    length = Measure(read, "LARGO");
-    width = Measure(read, "ANCHO");
-    const double perimeter = 2 * width + 2 * length;
-    rt::CheckFloat(perimeter);
-    return {area, perimeter};
+    return area;
 }
 
 double TriangleArea(double base, double height)
@@ -80,23 +71,31 @@ double TriangleArea(double base, double height)
     return area;
 }
 
-std::string CircleSentence(const BoxReader &read)
+std::string CircleSentence(std::string_view diameter)
 {
-    const CircleValues v = Circle(Measure(read, "DIAMETRO"));
+    const CircleValues v = Circle(rt::MeasureFromText(diameter));
     return Sentence("CIRCULO", v.area, &v.perimeter);
 }
 
-std::string QuadrilateralSentence(const BoxReader &read)
+std::string QuadrilateralSentence(double area, std::string_view length, std::string_view width)
 {
-    const QuadrilateralValues v = Quadrilateral(read);
-    return Sentence("CUADRILATERO", v.area, &v.perimeter);
+    const double l = rt::MeasureFromText(length);
+    const double w = rt::MeasureFromText(width);
+    const double perimeter = 2 * w + 2 * l;
+    rt::CheckFloat(perimeter);
+    return Sentence("CUADRILATERO", area, &perimeter);
 }
 
-std::string TriangleSentence(const BoxReader &read)
+std::string QuadrilateralSentence(std::string_view length, std::string_view width)
 {
-    const double height = Measure(read, "ALTURA");
-    const double base = Measure(read, "BASE");
-    return Sentence("TRIANGULO", TriangleArea(base, height), nullptr);
+    return QuadrilateralSentence(QuadrilateralArea(width, length), length, width);
+}
+
+std::string TriangleSentence(std::string_view base, std::string_view height)
+{
+    const double a = rt::MeasureFromText(height);
+    const double b = rt::MeasureFromText(base);
+    return Sentence("TRIANGULO", TriangleArea(b, a), nullptr);
 }
 
 } // namespace calc

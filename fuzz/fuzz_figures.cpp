@@ -56,11 +56,11 @@ void RequireSentence(const std::string &s, std::string_view figure, bool withPer
 }
 
 template <class Sentence>
-void Run(Sentence sentence, std::string_view figure, bool withPerimeter, const calc::BoxReader &read)
+void Run(Sentence sentence, std::string_view figure, bool withPerimeter)
 {
     std::string s;
     try {
-        s = sentence(read);
+        s = sentence();
     } catch (const rt::RuntimeError &e) {
         FUZZ_REQUIRE(e.number() == rt::ErrorNumber::Overflow, "%s: error %d: %s", std::string(figure).c_str(),
                      e.code(), e.what());
@@ -80,15 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         t = input.substr(0, end);
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
     }
-    const calc::BoxReader read = [&texts](std::string_view box) {
+    const auto box = [&texts](std::string_view name) -> const std::string & {
         for (std::size_t i = 0; i < kBoxes.size(); ++i)
-            if (kBoxes[i] == box)
+            if (kBoxes[i] == name)
                 return texts[i];
-        FUZZ_REQUIRE(false, "unknown box %s", std::string(box).c_str());
-        return std::string();
+        FUZZ_REQUIRE(false, "unknown box %s", std::string(name).c_str());
+        return texts[0];
     };
-    Run(calc::QuadrilateralSentence, "CUADRILATERO", true, read);
-    Run(calc::TriangleSentence, "TRIANGULO", false, read);
-    Run(calc::CircleSentence, "CIRCULO", true, read);
+    Run([&] { return calc::QuadrilateralSentence(box("LARGO"), box("ANCHO")); }, "CUADRILATERO", true);
+    Run([&] { return calc::TriangleSentence(box("BASE"), box("ALTURA")); }, "TRIANGULO", false);
+    Run([&] { return calc::CircleSentence(box("DIAMETRO")); }, "CIRCULO", true);
     return 0;
 }

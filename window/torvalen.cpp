@@ -2,15 +2,6 @@
 
 #include "figures.h"
 
-namespace {
-
-calc::BoxReader BoxesOf(const rt::Form &form)
-{
-    return [&form](std::string_view box) { return form.GetText(box); };
-}
-
-} // namespace
-
 using rt::Event;
 
 const std::array<rt::Binding<TORVALEN>, 17> TORVALEN::kBindings{{
@@ -40,7 +31,8 @@ void TORVALEN::About_Click()
 
 void TORVALEN::CIRCULO_Click()
 {
-    SetText("RESULTADO", calc::CircleSentence(BoxesOf(*this)));
+    const std::string diameter = GetText("DIAMETRO");
+    SetText("RESULTADO", calc::CircleSentence(diameter));
 }
 
 void TORVALEN::Circulo2_Click()
@@ -75,7 +67,12 @@ void TORVALEN::MSG_Click()
 
 void TORVALEN::CUADRILATERO_Click()
 {
-    SetText("RESULTADO", calc::QuadrilateralSentence(BoxesOf(*this)));
+    const std::string width = GetText("ANCHO");
+    const std::string length = GetText("LARGO");
+    const double area = calc::QuadrilateralArea(width, length); // an overflow stops here, before the second reads
+    const std::string lengthAgain = GetText("LARGO");
+    const std::string widthAgain = GetText("ANCHO");
+    SetText("RESULTADO", calc::QuadrilateralSentence(area, lengthAgain, widthAgain));
 }
 
 void TORVALEN::Cuadrilatero2_Click()
@@ -111,7 +108,9 @@ void TORVALEN::Salir2_Click()
 
 void TORVALEN::TRIANGULO_Click()
 {
-    SetText("RESULTADO", calc::TriangleSentence(BoxesOf(*this)));
+    const std::string height = GetText("ALTURA");
+    const std::string base = GetText("BASE");
+    SetText("RESULTADO", calc::TriangleSentence(base, height));
 }
 
 void TORVALEN::Triangulo2_Click()

@@ -13,20 +13,6 @@ namespace {
 
 using Boxes = std::map<std::string, std::string, std::less<>>;
 
-// Serves box texts and records the order in which they were read.
-struct FakeBoxes {
-    Boxes texts;
-    QStringList reads;
-    calc::BoxReader reader()
-    {
-        return [this](std::string_view box) {
-            reads << QString::fromUtf8(box.data(), qsizetype(box.size()));
-            const auto it = texts.find(box);
-            return it == texts.end() ? std::string() : it->second;
-        };
-    }
-};
-
 const QString kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
 
 QString Two(const char *figure, const char *area, const char *perimeter)
@@ -42,12 +28,18 @@ QString One(const char *area)
 
 enum class Figure { Circle, Quadrilateral, Triangle };
 
-std::string Run(Figure figure, FakeBoxes &boxes)
+std::string Box(const Boxes &boxes, std::string_view name)
+{
+    const auto it = boxes.find(name);
+    return it == boxes.end() ? std::string() : it->second;
+}
+
+std::string Run(Figure figure, const Boxes &boxes)
 {
     switch (figure) {
-    case Figure::Circle: return calc::CircleSentence(boxes.reader());
-    case Figure::Quadrilateral: return calc::QuadrilateralSentence(boxes.reader());
-    case Figure::Triangle: return calc::TriangleSentence(boxes.reader());
+    case Figure::Circle: return calc::CircleSentence(Box(boxes, "DIAMETRO"));
+    case Figure::Quadrilateral: return calc::QuadrilateralSentence(Box(boxes, "LARGO"), Box(boxes, "ANCHO"));
+    case Figure::Triangle: return calc::TriangleSentence(Box(boxes, "BASE"), Box(boxes, "ALTURA"));
     }
     return {};
 }
@@ -65,8 +57,6 @@ private slots:
     void sentence();
     void overflow_data();
     void overflow();
-    void readOrder_data();
-    void readOrder();
     void circleConstant();
     void triangleRangeEdges_data();
     void triangleRangeEdges();
@@ -129,70 +119,42 @@ void TstFigures::sentence()
     QFETCH(Figure, figure);
     QFETCH(Boxes, boxes);
     QFETCH(QString, expected);
-    FakeBoxes fake{boxes, {}};
-    QCOMPARE(QString::fromStdString(Run(figure, fake)), expected);
+    QCOMPARE(QString::fromStdString(Run(figure, boxes)), expected);
     // The same boxes give the same text again.
-    QCOMPARE(QString::fromStdString(Run(figure, fake)), expected);
+    QCOMPARE(QString::fromStdString(Run(figure, boxes)), expected);
 }
 
 void TstFigures::overflow_data()
 {
     QTest::addColumn<Figure>("figure");
     QTest::addColumn<Boxes>("boxes");
-    QTest::addColumn<QStringList>("reads");
 
     const auto C = Figure::Circle;
     const auto Q = Figure::Quadrilateral;
     const auto T = Figure::Triangle;
-    QTest::newRow("circle 2E+154 at the area") << C << Boxes{{"DIAMETRO", "2E+154"}} << QStringList{"DIAMETRO"};
-    QTest::newRow("circle measure beyond doubles") << C << Boxes{{"DIAMETRO", "1E+309"}} << QStringList{"DIAMETRO"};
-    QTest::newRow("circle largest negative") << C << Boxes{{"DIAMETRO", "-1.7E+308"}} << QStringList{"DIAMETRO"};
-    QTest::newRow("quadrilateral 1E+200 fails at the area, no second read")
-        << Q << Boxes{{"LARGO", "1E+200"}, {"ANCHO", "1E+200"}} << QStringList{"ANCHO", "LARGO"};
-    QTest::newRow("quadrilateral perimeter only") << Q << Boxes{{"LARGO", "1E+308"}, {"ANCHO", "1"}}
-                                                  << QStringList{"ANCHO", "LARGO", "LARGO", "ANCHO"};
+    QTest::newRow("circle 2E+154 at the area") << C << Boxes{{"DIAMETRO", "2E+154"}};
+    QTest::newRow("circle measure beyond doubles") << C << Boxes{{"DIAMETRO", "1E+309"}};
+    QTest::newRow("circle largest negative") << C << Boxes{{"DIAMETRO", "-1.7E+308"}};
+    QTest::newRow("quadrilateral 1E+200 fails at the area")
+        << Q << Boxes{{"LARGO", "1E+200"}, {"ANCHO", "1E+200"}};
+    QTest::newRow("quadrilateral perimeter only") << Q << Boxes{{"LARGO", "1E+308"}, {"ANCHO", "1"}};
     QTest::newRow("quadrilateral doubled width overflows")
-        << Q << Boxes{{"LARGO", "-1"}, {"ANCHO", "1.7E+308"}}
-        << QStringList{"ANCHO", "LARGO", "LARGO", "ANCHO"};
-    QTest::newRow("triangle 1E+308 x 4") << T << Boxes{{"BASE", "1E+308"}, {"ALTURA", "4"}}
-                                         << QStringList{"ALTURA", "BASE"};
-    QTest::newRow("triangle measure beyond doubles") << T << Boxes{{"BASE", "2"}, {"ALTURA", "1E999"}}
-                                                     << QStringList{"ALTURA"};
+        << Q << Boxes{{"LARGO", "-1"}, {"ANCHO", "1.7E+308"}};
+    QTest::newRow("triangle 1E+308 x 4") << T << Boxes{{"BASE", "1E+308"}, {"ALTURA", "4"}};
+    QTest::newRow("triangle measure beyond doubles") << T << Boxes{{"BASE", "2"}, {"ALTURA", "1E999"}};
 }
 
 void TstFigures::overflow()
 {
     QFETCH(Figure, figure);
     QFETCH(Boxes, boxes);
-    QFETCH(QStringList, reads);
-    FakeBoxes fake{boxes, {}};
     try {
-        const std::string text = Run(figure, fake);
+        const std::string text = Run(figure, boxes);
         QFAIL(qPrintable("no error, got: " + QString::fromStdString(text)));
     } catch (const rt::RuntimeError &e) {
         QCOMPARE(e.number(), rt::ErrorNumber::Overflow);
         QCOMPARE(QString::fromStdString(e.description()), QString("Desbordamiento"));
     }
-    QCOMPARE(fake.reads, reads);
-}
-
-void TstFigures::readOrder_data()
-{
-    QTest::addColumn<Figure>("figure");
-    QTest::addColumn<QStringList>("reads");
-    QTest::newRow("circle") << Figure::Circle << QStringList{"DIAMETRO"};
-    QTest::newRow("quadrilateral reads each box twice")
-        << Figure::Quadrilateral << QStringList{"ANCHO", "LARGO", "LARGO", "ANCHO"};
-    QTest::newRow("triangle") << Figure::Triangle << QStringList{"ALTURA", "BASE"};
-}
-
-void TstFigures::readOrder()
-{
-    QFETCH(Figure, figure);
-    QFETCH(QStringList, reads);
-    FakeBoxes fake;
-    Run(figure, fake);
-    QCOMPARE(fake.reads, reads);
 }
 
 void TstFigures::circleConstant()

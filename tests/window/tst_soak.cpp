@@ -145,15 +145,13 @@ TstSoak::State TstSoak::state() const
 // What the figure gives for these boxes; empty for the run-time error.
 QString TstSoak::sentence(const QString &figure, const State &s) const
 {
-    const calc::BoxReader read = [&s](std::string_view box) {
-        return s.boxes.at(kBoxes.indexOf(QString::fromUtf8(box.data(), qsizetype(box.size())))).toStdString();
-    };
+    const auto box = [&s](const char *name) { return s.boxes.at(kBoxes.indexOf(QLatin1String(name))).toStdString(); };
     try {
         if (figure == "CUADRILATERO")
-            return QString::fromStdString(calc::QuadrilateralSentence(read));
+            return QString::fromStdString(calc::QuadrilateralSentence(box("LARGO"), box("ANCHO")));
         if (figure == "TRIANGULO")
-            return QString::fromStdString(calc::TriangleSentence(read));
-        return QString::fromStdString(calc::CircleSentence(read));
+            return QString::fromStdString(calc::TriangleSentence(box("BASE"), box("ALTURA")));
+        return QString::fromStdString(calc::CircleSentence(box("DIAMETRO")));
     } catch (const rt::RuntimeError &) {
         return {};
     }
