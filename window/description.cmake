@@ -1,12 +1,10 @@
 # The window description: torvalen.frm encoded at build time into a C++ array, with the
 # picture drawn by art/. Include after add_subdirectory(art).
-if(NOT TORVALEN_PICTURE_BMP OR NOT TARGET torvalen_art_files)
-  message(FATAL_ERROR "description.cmake needs TORVALEN_PICTURE_BMP and torvalen_art_files from art/")
-endif()
+get_target_property(_picture torvalen_art_files TORVALEN_PICTURE_BMP)
 
 torvalen_compile_form(
   SOURCE ${CMAKE_CURRENT_LIST_DIR}/torvalen.frm
-  PICTURE ${TORVALEN_PICTURE_BMP}
+  PICTURE ${_picture}
   OUTPUT_CPP ${CMAKE_CURRENT_BINARY_DIR}/description_block.cpp
   OUTPUT_BIN ${CMAKE_CURRENT_BINARY_DIR}/torvalen_description.bin)
 
@@ -18,4 +16,4 @@ add_dependencies(torvalen_description_block torvalen_art_files)
 # For tests that compile the source again and compare.
 set_target_properties(torvalen_description_block PROPERTIES
   TORVALEN_FORM_SOURCE ${CMAKE_CURRENT_LIST_DIR}/torvalen.frm
-  TORVALEN_PICTURE_BMP ${TORVALEN_PICTURE_BMP})
+  TORVALEN_PICTURE_BMP ${_picture})
