@@ -4,10 +4,19 @@ function(torvalen_strict_fp target)
   target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
 
-# torvalen_add_test(NAME SOURCES src... [LIBS lib...] [OFFSCREEN] [GUILESS])
+# Every test carries a CTest label, so that runs pick groups (ctest -L core) instead of lists:
+#   core         the plain C++ tables of the conversions, figures and window description
+#   widgets      QtTest window tests on the offscreen platform
+#   real-window  the program on a virtual display
+#   package      the installed files and the Debian package
+#   tools        the layout compiler
+#   art          the drawn picture and icon
+#   bench        the benchmarks, run once each
+
+# torvalen_add_test(NAME SOURCES src... [LIBS lib...] [ENV var=value...] [LABELS label...] [OFFSCREEN])
 # One QtTest executable registered with CTest; widget tests get the offscreen platform.
 function(torvalen_add_test name)
-  cmake_parse_arguments(T "OFFSCREEN" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "OFFSCREEN" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
@@ -18,4 +27,46 @@ function(torvalen_add_test name)
   if(env)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   endif()
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
+
+# torvalen_add_core_test(NAME SOURCES src... [LIBS lib...] [LABELS label...])
+# One doctest executable of plain C++, with no Qt, so that the same tables build for Windows
+# and run there (or under Wine) too. Labelled "core" unless LABELS says otherwise.
+function(torvalen_add_core_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT TARGET torvalen_core_test_main)
+    _torvalen_core_test_main()
+  endif()
+  if(NOT T_LABELS)
+    set(T_LABELS core)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_link_libraries(${name} PRIVATE torvalen_core_test_main ${T_LIBS})
+  # The tests compute some expected values themselves, with the program's own roundings.
+  torvalen_strict_fp(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+endfunction()
+
+# doctest's main, once for all core tests, and the shared test headers in tests/. The header
+# comes from Debian's doctest-dev; it is copied into the build tree so that a cross compiler
+# never gets the host's /usr/include on its path.
+function(_torvalen_core_test_main)
+  find_path(TORVALEN_DOCTEST_INCLUDE_DIR doctest/doctest.h NO_CMAKE_FIND_ROOT_PATH
+            DOC "Folder holding doctest/doctest.h (Debian: doctest-dev)")
+  if(NOT TORVALEN_DOCTEST_INCLUDE_DIR)
+    message(FATAL_ERROR "doctest/doctest.h not found: install doctest-dev (scripts/deps.sh)")
+  endif()
+  set(include_dir ${CMAKE_BINARY_DIR}/doctest-include)
+  configure_file(${TORVALEN_DOCTEST_INCLUDE_DIR}/doctest/doctest.h ${include_dir}/doctest/doctest.h COPYONLY)
+  cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH root)
+  set(tests_dir ${root}/tests)
+  add_library(torvalen_core_test_main STATIC ${tests_dir}/core_main.cpp)
+  set_target_properties(torvalen_core_test_main PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_include_directories(torvalen_core_test_main PUBLIC ${tests_dir})
+  target_include_directories(torvalen_core_test_main SYSTEM PUBLIC ${include_dir})
 endfunction()

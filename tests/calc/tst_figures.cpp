@@ -1,29 +1,31 @@
 // The three figures from box texts to the exact sentence, or the overflow error.
 // Sentences are compared as text: every rounding is fixed, so no tolerance.
+#include "exact_double.h"
 #include "figures.h"
-#include "runtime_error.h"
+#include "runtime_error_check.h"
 
-#include <QTest>
+#include <doctest/doctest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 
 namespace {
 
 using Boxes = std::map<std::string, std::string, std::less<>>;
 
-const QString kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
+const std::string kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
 
-QString Two(const char *figure, const char *area, const char *perimeter)
+std::string Two(const std::string &figure, const std::string &area, const std::string &perimeter)
 {
-    return QString("Para el %1 la superficie es: %2 m2, y el per\u00edmetro es: %3 ml,").arg(figure, area, perimeter)
-        + kClosing;
+    return "Para el " + figure + " la superficie es: " + area + " m2, y el per\u00edmetro es: " + perimeter +
+           " ml," + kClosing;
 }
 
-QString One(const char *area)
+std::string One(const std::string &area)
 {
-    return QString("Para el TRIANGULO la superficie es: %1 m2,").arg(area) + kClosing;
+    return "Para el TRIANGULO la superficie es: " + area + " m2," + kClosing;
 }
 
 enum class Figure { Circle, Quadrilateral, Triangle };
@@ -32,6 +34,15 @@ std::string Box(const Boxes &boxes, std::string_view name)
 {
     const auto it = boxes.find(name);
     return it == boxes.end() ? std::string() : it->second;
+}
+
+// "LARGO=5 ANCHO=3", for the report of a failing row.
+std::string Describe(const Boxes &boxes)
+{
+    std::string text;
+    for (const auto &[name, value] : boxes)
+        text += (text.empty() ? "" : " ") + name + "=" + value;
+    return text;
 }
 
 std::string Run(Figure figure, const Boxes &boxes)
@@ -44,164 +55,149 @@ std::string Run(Figure figure, const Boxes &boxes)
     return {};
 }
 
-} // namespace
+constexpr auto C = Figure::Circle;
+constexpr auto Q = Figure::Quadrilateral;
+constexpr auto T = Figure::Triangle;
 
-Q_DECLARE_METATYPE(Boxes)
-Q_DECLARE_METATYPE(Figure)
-
-class TstFigures : public QObject {
-    Q_OBJECT
-
-private slots:
-    void sentence_data();
-    void sentence();
-    void overflow_data();
-    void overflow();
-    void circleConstant();
-    void triangleRangeEdges_data();
-    void triangleRangeEdges();
+struct SentenceRow {
+    const char *name;
+    Figure figure;
+    Boxes boxes;
+    std::string expected;
 };
 
-void TstFigures::sentence_data()
+const SentenceRow kSentences[] = {
+    {"circle 10", C, {{"DIAMETRO", "10"}}, Two("CIRCULO", "79", "31")},
+    {"circle 298: single-precision 355/113, not pi", C, {{"DIAMETRO", "298"}}, Two("CIRCULO", "69747", "936")},
+    {"circle 628: 355/113 in single, not double", C, {{"DIAMETRO", "628"}}, Two("CIRCULO", "309749", "1973")},
+    {"circle 1", C, {{"DIAMETRO", "1"}}, Two("CIRCULO", "1", "3")},
+    {"circle 0.5", C, {{"DIAMETRO", "0.5"}}, Two("CIRCULO", "0", "2")},
+    {"circle -10: halves round upwards", C, {{"DIAMETRO", "-10"}}, Two("CIRCULO", "79", "-31")},
+    {"circle empty", C, {}, Two("CIRCULO", "0", "0")},
+    {"circle 1E+154 near the edge", C, {{"DIAMETRO", "1E+154"}},
+     Two("CIRCULO", "7.85398244857788E+307", "3.14159297943115E+154")},
+    {"circle with text after the number", C, {{"DIAMETRO", "10 m"}}, Two("CIRCULO", "79", "31")},
+
+    {"quadrilateral 5 x 3", Q, {{"LARGO", "5"}, {"ANCHO", "3"}}, Two("CUADRILATERO", "15", "16")},
+    {"quadrilateral negative length", Q, {{"LARGO", "-2"}, {"ANCHO", "3"}}, Two("CUADRILATERO", "-6", "2")},
+    {"quadrilateral empty", Q, {}, Two("CUADRILATERO", "0", "0")},
+    {"quadrilateral 0.1 x 0.2 unrounded values", Q, {{"LARGO", "0.1"}, {"ANCHO", "0.2"}},
+     Two("CUADRILATERO", "0.02", "0.6")},
+    {"quadrilateral decimal comma", Q, {{"LARGO", "2,5"}, {"ANCHO", "3"}}, Two("CUADRILATERO", "6", "10")},
+    {"quadrilateral 1E+154 square", Q, {{"LARGO", "1E+154"}, {"ANCHO", "1E+154"}},
+     Two("CUADRILATERO", "1E+308", "4E+154")},
+    {"quadrilateral -0 area written 0", Q, {{"LARGO", "-0"}, {"ANCHO", "3"}}, Two("CUADRILATERO", "0", "6")},
+
+    {"triangle 4 x 5", T, {{"BASE", "4"}, {"ALTURA", "5"}}, One("10")},
+    {"triangle 3 x 5", T, {{"BASE", "3"}, {"ALTURA", "5"}}, One("7.5")},
+    {"triangle negative base", T, {{"BASE", "-4"}, {"ALTURA", "5"}}, One("-10")},
+    {"triangle empty", T, {}, One("0")},
+    {"triangle one box empty", T, {{"BASE", "4"}}, One("0")},
+    {"triangle product beyond the range, area within", T, {{"BASE", "1E+308"}, {"ALTURA", "3"}}, One("1.5E+308")},
+    {"triangle tiny", T, {{"BASE", "1E-200"}, {"ALTURA", "1E-200"}}, One("0")},
+    // An area of exactly the largest double is a sentence, not an error, though its 15-digit
+    // text lies just above the range.
+    {"fuzzing: triangle area the largest double", T, {{"BASE", "1.7976931348623157E+308"}, {"ALTURA", "2"}},
+     One("1.79769313486232E+308")},
+};
+
+struct OverflowRow {
+    const char *name;
+    Figure figure;
+    Boxes boxes;
+};
+
+const OverflowRow kOverflows[] = {
+    {"circle 2E+154 at the area", C, {{"DIAMETRO", "2E+154"}}},
+    {"circle measure beyond doubles", C, {{"DIAMETRO", "1E+309"}}},
+    {"circle largest negative", C, {{"DIAMETRO", "-1.7E+308"}}},
+    {"quadrilateral 1E+200 fails at the area", Q, {{"LARGO", "1E+200"}, {"ANCHO", "1E+200"}}},
+    {"quadrilateral perimeter only", Q, {{"LARGO", "1E+308"}, {"ANCHO", "1"}}},
+    {"quadrilateral doubled width overflows", Q, {{"LARGO", "-1"}, {"ANCHO", "1.7E+308"}}},
+    {"triangle 1E+308 x 4", T, {{"BASE", "1E+308"}, {"ALTURA", "4"}}},
+    {"triangle measure beyond doubles", T, {{"BASE", "2"}, {"ALTURA", "1E999"}}},
+};
+
+struct TriangleRow {
+    const char *name;
+    double base;
+    double height;
+    double area;
+};
+
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kMinSub = std::numeric_limits<double>::denorm_min();
+
+const TriangleRow kTriangleEdges[] = {
+    {"largest area from an out-of-range product", kMax, 2.0, kMax},
+    {"both factors huge, small other way", 1e300, 1e-300, 0.5},
+    {"subnormal half, tie to even", 3.0 * kMinSub, 1.0, 2.0 * kMinSub},
+    {"product below the range, area subnormal", 3.0 * kMinSub, 0.5, kMinSub},
+    // B·A is just under 1.5 units of the last subnormal place: rounding the product first
+    // gives 1 unit, whose half ties to 0; the area itself, 0.75 units, is 1 unit.
+    {"regression: halving a rounded subnormal rounds twice", 0x1.7ffffffffffffp-537, 0x1p-537, kMinSub},
+    {"far below the range", 1e-300, 1e-300, 0.0},
+    {"negative far below keeps sign", -1e-300, 1e-300, -0.0},
+};
+
+} // namespace
+
+TEST_CASE("sentences")
 {
-    QTest::addColumn<Figure>("figure");
-    QTest::addColumn<Boxes>("boxes");
-    QTest::addColumn<QString>("expected");
-
-    const auto C = Figure::Circle;
-    const auto Q = Figure::Quadrilateral;
-    const auto T = Figure::Triangle;
-    QTest::newRow("circle 10") << C << Boxes{{"DIAMETRO", "10"}} << Two("CIRCULO", "79", "31");
-    QTest::newRow("circle 298: single-precision 355/113, not pi") << C << Boxes{{"DIAMETRO", "298"}}
-                                                                   << Two("CIRCULO", "69747", "936");
-    QTest::newRow("circle 628: 355/113 in single, not double") << C << Boxes{{"DIAMETRO", "628"}}
-                                                               << Two("CIRCULO", "309749", "1973");
-    QTest::newRow("circle 1") << C << Boxes{{"DIAMETRO", "1"}} << Two("CIRCULO", "1", "3");
-    QTest::newRow("circle 0.5") << C << Boxes{{"DIAMETRO", "0.5"}} << Two("CIRCULO", "0", "2");
-    QTest::newRow("circle -10: halves round upwards") << C << Boxes{{"DIAMETRO", "-10"}}
-                                                      << Two("CIRCULO", "79", "-31");
-    QTest::newRow("circle empty") << C << Boxes{} << Two("CIRCULO", "0", "0");
-    QTest::newRow("circle 1E+154 near the edge") << C << Boxes{{"DIAMETRO", "1E+154"}}
-                                                 << Two("CIRCULO", "7.85398244857788E+307", "3.14159297943115E+154");
-    QTest::newRow("circle with text after the number") << C << Boxes{{"DIAMETRO", "10 m"}}
-                                                       << Two("CIRCULO", "79", "31");
-
-    QTest::newRow("quadrilateral 5 x 3") << Q << Boxes{{"LARGO", "5"}, {"ANCHO", "3"}}
-                                         << Two("CUADRILATERO", "15", "16");
-    QTest::newRow("quadrilateral negative length") << Q << Boxes{{"LARGO", "-2"}, {"ANCHO", "3"}}
-                                                   << Two("CUADRILATERO", "-6", "2");
-    QTest::newRow("quadrilateral empty") << Q << Boxes{} << Two("CUADRILATERO", "0", "0");
-    QTest::newRow("quadrilateral 0.1 x 0.2 unrounded values") << Q << Boxes{{"LARGO", "0.1"}, {"ANCHO", "0.2"}}
-                                                              << Two("CUADRILATERO", "0.02", "0.6");
-    QTest::newRow("quadrilateral decimal comma") << Q << Boxes{{"LARGO", "2,5"}, {"ANCHO", "3"}}
-                                                 << Two("CUADRILATERO", "6", "10");
-    QTest::newRow("quadrilateral 1E+154 square") << Q << Boxes{{"LARGO", "1E+154"}, {"ANCHO", "1E+154"}}
-                                                 << Two("CUADRILATERO", "1E+308", "4E+154");
-    QTest::newRow("quadrilateral -0 area written 0") << Q << Boxes{{"LARGO", "-0"}, {"ANCHO", "3"}}
-                                                     << Two("CUADRILATERO", "0", "6");
-
-    QTest::newRow("triangle 4 x 5") << T << Boxes{{"BASE", "4"}, {"ALTURA", "5"}} << One("10");
-    QTest::newRow("triangle 3 x 5") << T << Boxes{{"BASE", "3"}, {"ALTURA", "5"}} << One("7.5");
-    QTest::newRow("triangle negative base") << T << Boxes{{"BASE", "-4"}, {"ALTURA", "5"}} << One("-10");
-    QTest::newRow("triangle empty") << T << Boxes{} << One("0");
-    QTest::newRow("triangle one box empty") << T << Boxes{{"BASE", "4"}} << One("0");
-    QTest::newRow("triangle product beyond the range, area within") << T
-        << Boxes{{"BASE", "1E+308"}, {"ALTURA", "3"}} << One("1.5E+308");
-    QTest::newRow("triangle tiny") << T << Boxes{{"BASE", "1E-200"}, {"ALTURA", "1E-200"}} << One("0");
-    // Found by fuzzing: an area of exactly the largest double is a sentence, not an error,
-    // though its 15-digit text lies just above the range.
-    QTest::newRow("fuzzing: triangle area the largest double") << T
-        << Boxes{{"BASE", "1.7976931348623157E+308"}, {"ALTURA", "2"}} << One("1.79769313486232E+308");
-}
-
-void TstFigures::sentence()
-{
-    QFETCH(Figure, figure);
-    QFETCH(Boxes, boxes);
-    QFETCH(QString, expected);
-    QCOMPARE(QString::fromStdString(Run(figure, boxes)), expected);
-    // The same boxes give the same text again.
-    QCOMPARE(QString::fromStdString(Run(figure, boxes)), expected);
-}
-
-void TstFigures::overflow_data()
-{
-    QTest::addColumn<Figure>("figure");
-    QTest::addColumn<Boxes>("boxes");
-
-    const auto C = Figure::Circle;
-    const auto Q = Figure::Quadrilateral;
-    const auto T = Figure::Triangle;
-    QTest::newRow("circle 2E+154 at the area") << C << Boxes{{"DIAMETRO", "2E+154"}};
-    QTest::newRow("circle measure beyond doubles") << C << Boxes{{"DIAMETRO", "1E+309"}};
-    QTest::newRow("circle largest negative") << C << Boxes{{"DIAMETRO", "-1.7E+308"}};
-    QTest::newRow("quadrilateral 1E+200 fails at the area")
-        << Q << Boxes{{"LARGO", "1E+200"}, {"ANCHO", "1E+200"}};
-    QTest::newRow("quadrilateral perimeter only") << Q << Boxes{{"LARGO", "1E+308"}, {"ANCHO", "1"}};
-    QTest::newRow("quadrilateral doubled width overflows")
-        << Q << Boxes{{"LARGO", "-1"}, {"ANCHO", "1.7E+308"}};
-    QTest::newRow("triangle 1E+308 x 4") << T << Boxes{{"BASE", "1E+308"}, {"ALTURA", "4"}};
-    QTest::newRow("triangle measure beyond doubles") << T << Boxes{{"BASE", "2"}, {"ALTURA", "1E999"}};
-}
-
-void TstFigures::overflow()
-{
-    QFETCH(Figure, figure);
-    QFETCH(Boxes, boxes);
-    try {
-        const std::string text = Run(figure, boxes);
-        QFAIL(qPrintable("no error, got: " + QString::fromStdString(text)));
-    } catch (const rt::RuntimeError &e) {
-        QCOMPARE(e.number(), rt::ErrorNumber::Overflow);
-        QCOMPARE(QString::fromStdString(e.description()), QString("Desbordamiento"));
+    for (const SentenceRow &row : kSentences) {
+        SUBCASE(row.name)
+        {
+            const std::string boxes = Describe(row.boxes);
+            CAPTURE(boxes);
+            CHECK(Run(row.figure, row.boxes) == row.expected);
+            // The same boxes give the same text again.
+            CHECK(Run(row.figure, row.boxes) == row.expected);
+        }
     }
 }
 
-void TstFigures::circleConstant()
+TEST_CASE("overflow")
 {
-    // The unrounded values the circle of 10, 298 and 628 must pass through.
+    for (const OverflowRow &row : kOverflows) {
+        SUBCASE(row.name)
+        {
+            const std::string boxes = Describe(row.boxes);
+            CAPTURE(boxes);
+            CHECK_RUNTIME_ERROR(Run(row.figure, row.boxes), rt::ErrorNumber::Overflow, "Desbordamiento");
+        }
+    }
+}
+
+TEST_CASE("circle constant")
+{
+    // The unrounded values the circle of 10 and 628 must pass through.
     struct Row { double d, areaRaw, perimeterRaw; };
     for (const Row &row : {Row{10, 78.53982448577881, 31.415929794311523},
                            Row{628, 309748.5013999939, 1972.9203910827637}}) {
+        CAPTURE(row.d);
+        using torvalen::test::Exact;
         const double pi = double{355.0f / 113.0f};
         const double r = row.d / 2.0;
-        QCOMPARE(pi * r * r, row.areaRaw);
-        QCOMPARE(double{2 * (355.0f / 113.0f)} * r, row.perimeterRaw);
+        INFO("pi r r ", Exact(pi * r * r), ", expected ", Exact(row.areaRaw));
+        CHECK(pi * r * r == row.areaRaw);
+        CHECK(double{2 * (355.0f / 113.0f)} * r == row.perimeterRaw);
         const calc::CircleValues v = calc::Circle(row.d);
-        QCOMPARE(v.area, std::floor(row.areaRaw + 0.5));
-        QCOMPARE(v.perimeter, std::floor(row.perimeterRaw + 0.5));
+        CHECK(v.area == std::floor(row.areaRaw + 0.5));
+        CHECK(v.perimeter == std::floor(row.perimeterRaw + 0.5));
     }
 }
 
-void TstFigures::triangleRangeEdges_data()
+TEST_CASE("triangle range edges")
 {
-    QTest::addColumn<double>("base");
-    QTest::addColumn<double>("height");
-    QTest::addColumn<double>("area");
-
-    const double maxd = std::numeric_limits<double>::max();
-    const double minSub = std::numeric_limits<double>::denorm_min();
-    QTest::newRow("largest area from an out-of-range product") << maxd << 2.0 << maxd;
-    QTest::newRow("both factors huge, small other way") << 1e300 << 1e-300 << 0.5;
-    QTest::newRow("subnormal half, tie to even") << 3.0 * minSub << 1.0 << 2.0 * minSub;
-    QTest::newRow("product below the range, area subnormal") << 3.0 * minSub << 0.5 << minSub;
-    // B·A is just under 1.5 units of the last subnormal place: rounding the product first
-    // gives 1 unit, whose half ties to 0; the area itself, 0.75 units, is 1 unit.
-    QTest::newRow("regression: halving a rounded subnormal rounds twice")
-        << 0x1.7ffffffffffffp-537 << 0x1p-537 << minSub;
-    QTest::newRow("far below the range") << 1e-300 << 1e-300 << 0.0;
-    QTest::newRow("negative far below keeps sign") << -1e-300 << 1e-300 << -0.0;
+    for (const TriangleRow &row : kTriangleEdges) {
+        SUBCASE(row.name)
+        {
+            using torvalen::test::Exact;
+            const double got = calc::TriangleArea(row.base, row.height);
+            INFO("base ", Exact(row.base), ", height ", Exact(row.height), ": got ", Exact(got), ", expected ",
+                 Exact(row.area));
+            CHECK(got == row.area);
+            CHECK(std::signbit(got) == std::signbit(row.area));
+        }
+    }
 }
-
-void TstFigures::triangleRangeEdges()
-{
-    QFETCH(double, base);
-    QFETCH(double, height);
-    QFETCH(double, area);
-    const double got = calc::TriangleArea(base, height);
-    QCOMPARE(got, area);
-    QCOMPARE(std::signbit(got), std::signbit(area));
-}
-
-QTEST_GUILESS_MAIN(TstFigures)
-#include "tst_figures.moc"
