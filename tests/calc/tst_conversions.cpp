@@ -173,17 +173,20 @@ public:
     explicit ProcessLocale(std::initializer_list<const char *> names)
     {
         for (const char *name : names)
-            if ((set_ = std::setlocale(LC_ALL, name)))
+            if (const char *set = std::setlocale(LC_ALL, name)) {
+                name_ = set;
                 return;
+            }
     }
     ~ProcessLocale() { std::setlocale(LC_ALL, "C"); }
     ProcessLocale(const ProcessLocale &) = delete;
     ProcessLocale &operator=(const ProcessLocale &) = delete;
 
-    const char *name() const { return set_; }
+    // The name the C library gave the locale set; empty when it took none of the names.
+    const std::string &name() const { return name_; }
 
 private:
-    const char *set_ = nullptr;
+    std::string name_;
 };
 
 } // namespace
@@ -197,8 +200,12 @@ TEST_CASE("conversions in the C locale")
 // machine without the Spanish locale fails here: passing without it would prove nothing.
 TEST_CASE("conversions under the Spanish process locale")
 {
+    // Linux's names, then Windows': "es-ES" for the UCRT; msvcrt, mingw-w64's default, takes
+    // only the last two.
     const ProcessLocale spanish{"es_ES.UTF-8", "es_ES.utf8", "es-ES", "Spanish_Spain.1252", "Spanish_Spain"};
-    REQUIRE_MESSAGE(spanish.name(), "no Spanish locale (scripts/deps.sh generates es_ES.UTF-8)");
+    REQUIRE_MESSAGE(!spanish.name().empty(), "no Spanish locale (scripts/deps.sh generates es_ES.UTF-8)");
+    const std::string &locale = spanish.name();
+    CAPTURE(locale);
     // The locale must really change the C library's decimal point, or the run tests nothing.
     REQUIRE(std::string(std::localeconv()->decimal_point) == ",");
     AllTables();
