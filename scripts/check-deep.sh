@@ -18,7 +18,7 @@ result() { # name status
 
 # Tests of plain C++ keep leak detection; Qt keeps some of its allocations to the end on
 # purpose, so the widget and window tests run without it.
-plain='^(tst_conversions|tst_figures|tst_description|tst_frm_source)$'
+plain='^(tst_conversions|tst_figures|tst_description|tst_layout_source)$'
 export UBSAN_OPTIONS=print_stacktrace=1
 
 if [[ " $steps " == *" asan "* ]]; then

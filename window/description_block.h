@@ -1,4 +1,4 @@
-// The window description, encoded at build time from torvalen.frm by torvalen_frmc.
+// The window description, compiled at build time from torvalen.layout by torvalen_layoutc.
 #pragma once
 
 #include <cstddef>
