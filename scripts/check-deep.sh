@@ -16,19 +16,24 @@ result() { # name status
   if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS: $1"; else failed=$((failed + 1)); echo "FAIL: $1"; fi
 }
 
-# Tests of plain C++ keep leak detection; Qt keeps some of its allocations to the end on
-# purpose, so the widget and window tests run without it.
-plain='^(tst_conversions|tst_figures|tst_description|tst_layout_source)$'
+# Tests are chosen by their CTest labels (cmake/Torvalen.cmake lists them). The plain C++
+# tests and the layout tools keep leak detection; Qt keeps some of its allocations to the end
+# on purpose, so every other test runs without it.
+leak_checked='^(core|tools)$'
 export UBSAN_OPTIONS=print_stacktrace=1
 
 if [[ " $steps " == *" asan "* ]]; then
   echo "== The test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVALEN_SANITIZE=ON >/dev/null
   cmake --build build-asan -j2
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -R "$plain" --output-on-failure) && s=0 || s=$?
-  result "plain C++ tests under ASan (leaks checked) and UBSan" "$s"
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -E "$plain" --output-on-failure -j2) && s=0 || s=$?
-  result "widget and window tests under ASan and UBSan" "$s"
+  # A test with no label would land in the second group unnoticed: name it instead.
+  unlabelled=$(cd build-asan && ctest -N -LE . | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
+  [ -z "$unlabelled" ] && s=0 || { echo "tests with no label: $unlabelled"; s=1; }
+  result "every test carries a label" "$s"
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest -L "$leak_checked" --output-on-failure) && s=0 || s=$?
+  result "plain C++ and tools tests under ASan (leaks checked) and UBSan" "$s"
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -LE "$leak_checked" --output-on-failure -j2) && s=0 || s=$?
+  result "widget, window, package, art and bench tests under ASan and UBSan" "$s"
 fi
 
 if [[ " $steps " == *" fuzz "* ]]; then
