@@ -156,6 +156,9 @@ struct Sheet {
     QPointF tl, tr, br, bl;
 };
 
+// Title strip and band end at these fractions of the sheet's height at each side.
+constexpr double kTitleEnd = 0.22, kBandEnd = 0.34;
+
 QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
 
 QPolygonF quad(QPointF a, QPointF b, QPointF c, QPointF d)
@@ -175,44 +178,133 @@ Sheet sheetFor(int size)
     return {QPointF(1, 4) * k, QPointF(28, 10) * k, QPointF(28, 26) * k, QPointF(1, 29) * k};
 }
 
+QPainterPath closedPath(const QPolygonF &polygon)
+{
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+}
+
+QPolygonF titleQuad(const Sheet &s)
+{
+    return quad(s.tl, s.tr, lerp(s.tr, s.br, kTitleEnd), lerp(s.tl, s.bl, kTitleEnd));
+}
+
+QPolygonF bandQuad(const Sheet &s)
+{
+    return quad(lerp(s.tl, s.bl, kTitleEnd), lerp(s.tr, s.br, kTitleEnd),
+                lerp(s.tr, s.br, kBandEnd), lerp(s.tl, s.bl, kBandEnd));
+}
+
+// The sheet moved down and right, kept only round the lower right corner, outside the sheet.
+QPainterPath shadowOf(const Sheet &s, double shift, double size)
+{
+    const QPolygonF sheet = quad(s.tl, s.tr, s.br, s.bl);
+    QPainterPath corner;
+    corner.addRect(QRectF(QPointF(lerp(s.tl, s.tr, 0.6).x(), lerp(s.tr, s.br, 0.4).y()),
+                          QPointF(size, size)));
+    return closedPath(sheet.translated(shift, shift)).subtracted(closedPath(sheet)).intersected(corner);
+}
+
 QImage drawIcon(int size, const IconColours &c)
 {
     const Sheet s = sheetFor(size);
     const double shift = size <= 16 ? 1 : 2;
-    // Title strip and band, as fractions of the sheet's height at each side.
-    const double titleEnd = 0.22, bandEnd = 0.34;
 
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
 
-    const QPolygonF sheet = quad(s.tl, s.tr, s.br, s.bl);
-    QPainterPath sheetPath;
-    sheetPath.addPolygon(sheet);
-    sheetPath.closeSubpath();
-    QPainterPath shadowPath;
-    shadowPath.addPolygon(sheet.translated(shift, shift));
-    shadowPath.closeSubpath();
-    // Only a small shadow, round the lower right corner.
-    QPainterPath corner;
-    corner.addRect(QRectF(QPointF(lerp(s.tl, s.tr, 0.6).x(), lerp(s.tr, s.br, 0.4).y()),
-                          QPointF(size, size)));
-
+    const QPainterPath sheetPath = closedPath(quad(s.tl, s.tr, s.br, s.bl));
     QPainter p(&img);
     aliased(p);
     p.setBrush(QColor::fromRgb(c.shadow));
-    p.drawPath(shadowPath.subtracted(sheetPath).intersected(corner));
+    p.drawPath(shadowOf(s, shift, size));
     p.setBrush(QColor::fromRgb(c.sheet));
     p.drawPath(sheetPath);
     p.setBrush(QColor::fromRgb(c.title));
-    p.drawPolygon(quad(s.tl, s.tr, lerp(s.tr, s.br, titleEnd), lerp(s.tl, s.bl, titleEnd)));
+    p.drawPolygon(titleQuad(s));
     p.setBrush(QColor::fromRgb(c.band));
-    p.drawPolygon(quad(lerp(s.tl, s.bl, titleEnd), lerp(s.tr, s.br, titleEnd),
-                       lerp(s.tr, s.br, bandEnd), lerp(s.tl, s.bl, bandEnd)));
+    p.drawPolygon(bandQuad(s));
     p.end();
 
     for (const QPoint &pt : rim(coverage(size, size, sheetPath)))
         img.setPixel(pt, c.outline);
     return img;
+}
+
+// A convex polygon (corners clockwise on screen) moved inwards by `by` along each edge's normal.
+QPolygonF inset(const QPolygonF &poly, double by)
+{
+    const qsizetype n = poly.size();
+    QList<QLineF> edges;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QLineF e(poly[i], poly[(i + 1) % n]);
+        const QPointF inward = QPointF(-e.dy(), e.dx()) / e.length() * by;
+        edges.append(e.translated(inward));
+    }
+    QPolygonF out;
+    for (qsizetype i = 0; i < n; ++i) {
+        QPointF corner;
+        edges[(i + n - 1) % n].intersects(edges[i], &corner);
+        out << corner;
+    }
+    return out;
+}
+
+// The big icons and the scalable one are drawn from shapes, not pixels: the 32-pixel
+// image's sheet, title strip, band and shadow on its 32-unit grid, with the one-pixel
+// outline as a band one unit wide inside the sheet's edge.
+struct Shape {
+    QRgb colour;
+    QList<QPolygonF> polygons;  // filled together, odd-even
+};
+
+constexpr double kGrid = 32;
+const IconColours kIconColours{0xFFFFFFFF, 0xFF00FFFF, 0xFFC0C0C0, 0xFF000000, 0xFF808080};
+
+QList<Shape> iconShapes()
+{
+    const Sheet s = sheetFor(int(kGrid));
+    const QPolygonF sheet = quad(s.tl, s.tr, s.br, s.bl);
+    const QPainterPath inside = closedPath(inset(sheet, 1));
+    const auto polygons = [](const QPainterPath &path) { return path.toSubpathPolygons(); };
+    const IconColours &c = kIconColours;
+    return {
+        {c.shadow, polygons(shadowOf(s, 2, kGrid))},
+        {c.outline, {sheet}},
+        {c.sheet, polygons(inside)},
+        {c.title, polygons(inside.intersected(closedPath(titleQuad(s))))},
+        {c.band, polygons(inside.intersected(closedPath(bandQuad(s))))},
+    };
+}
+
+QImage drawShapes(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.scale(size / kGrid, size / kGrid);
+    for (const Shape &shape : iconShapes()) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const QPolygonF &polygon : shape.polygons)
+            path.addPolygon(polygon);
+        p.fillPath(path, QColor::fromRgb(shape.colour));
+    }
+    return img;
+}
+
+QString svgNumber(double v)
+{
+    QString text = QString::number(v, 'f', 4);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 IconImage indexed(const QImage &img, int bpp, const QList<QRgb> &palette)
@@ -305,7 +397,7 @@ QImage IconImage::toImage() const
 
 QList<IconImage> iconImages()
 {
-    const IconColours colour{0xFFFFFFFF, 0xFF00FFFF, 0xFFC0C0C0, 0xFF000000, 0xFF808080};
+    const IconColours &colour = kIconColours;
     // Black and white only: the title strip goes black, band and sheet white.
     const IconColours mono{0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFF000000};
     return {
@@ -346,11 +438,36 @@ QByteArray iconIco()
 
 QImage iconPng(int size)
 {
-    const QList<IconImage> images = iconImages();
-    const QImage src = (size <= 16 ? images[2] : images[1]).toImage();
-    if (src.width() == size)
-        return src;
-    return src.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Up to 32 pixels the icon's own images, whose pixels are placed by hand; above that
+    // the shapes, smoothed.
+    if (size <= 16)
+        return iconImages()[2].toImage().scaled(size, size);
+    if (size <= 32)
+        return iconImages()[1].toImage().scaled(size, size);
+    return drawShapes(size);
+}
+
+QByteArray iconSvg()
+{
+    QString svg = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+        .arg(kGrid);
+    for (const Shape &shape : iconShapes()) {
+        QStringList data;
+        for (QPolygonF polygon : shape.polygons) {
+            if (polygon.size() > 1 && polygon.isClosed())
+                polygon.removeLast();
+            QStringList points;
+            for (const QPointF &pt : polygon)
+                points << svgNumber(pt.x()) + ' ' + svgNumber(pt.y());
+            data << "M " + points.join(QLatin1String(" L ")) + " Z";
+        }
+        svg += QStringLiteral("  <path fill=\"%1\" fill-rule=\"evenodd\" d=\"%2\"/>\n")
+                   .arg(QColor::fromRgb(shape.colour).name(), data.join(' '));
+    }
+    svg += QLatin1String("</svg>\n");
+    return svg.toUtf8();
 }
 
 }  // namespace torvalen::art

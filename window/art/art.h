@@ -42,7 +42,10 @@ struct IconImage {
 QList<IconImage> iconImages();
 // The icon file (ICO) holding those three images.
 QByteArray iconIco();
-// A square ARGB32 rendering of the icon at any size, from the nearest image.
+// A square ARGB32 rendering of the icon at any size: up to 32 pixels the nearest of the
+// images above, larger ones drawn from the same shapes with smooth edges.
 QImage iconPng(int size);
+// The icon as a scalable SVG document, drawn from those shapes on a 32-unit grid.
+QByteArray iconSvg();
 
 }  // namespace torvalen::art

@@ -1,4 +1,4 @@
-// Build-time tool: writes the window's picture and the program icon.
+// Build-time tool: writes the window's picture, the program icon and the desktop icons.
 #include "art.h"
 
 #include <QFile>
@@ -13,7 +13,8 @@ int usage()
 {
     std::fputs("usage: torvalen_art picture OUT.bmp\n"
                "       torvalen_art icon OUT.ico\n"
-               "       torvalen_art png SIZE OUT.png\n",
+               "       torvalen_art png SIZE OUT.png\n"
+               "       torvalen_art svg OUT.svg\n",
                stderr);
     return 2;
 }
@@ -37,6 +38,8 @@ int main(int argc, char **argv)
         return writeFile(argv[2], pictureBmp()) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "icon") == 0)
         return writeFile(argv[2], iconIco()) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "svg") == 0)
+        return writeFile(argv[2], iconSvg()) ? 0 : 1;
     if (argc == 4 && std::strcmp(argv[1], "png") == 0) {
         char *end = nullptr;
         const long size = std::strtol(argv[2], &end, 10);

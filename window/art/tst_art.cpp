@@ -3,10 +3,14 @@
 #include "art.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSet>
 #include <QTest>
+#include <QXmlStreamReader>
 
 using namespace torvalen::art;
 
@@ -108,6 +112,105 @@ int firstOpaqueRow(const QImage &img, int x)
     return -1;
 }
 
+const QRgb kIconBlack = qRgb(0, 0, 0), kIconWhite = qRgb(255, 255, 255), kIconCyan = qRgb(0, 255, 255),
+           kIconLight = qRgb(192, 192, 192), kIconGrey = qRgb(128, 128, 128);
+
+// The icon colour a smoothed pixel stands for: 0 for the transparent ground.
+QRgb nearestIconColour(QRgb px)
+{
+    if (qAlpha(px) < 128)
+        return 0;
+    QRgb best = 0;
+    int bestDistance = INT_MAX;
+    for (QRgb c : {kIconBlack, kIconWhite, kIconCyan, kIconLight, kIconGrey}) {
+        const int dr = qRed(px) - qRed(c), dg = qGreen(px) - qGreen(c), db = qBlue(px) - qBlue(c);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = c;
+        }
+    }
+    return best;
+}
+
+QImage decodePng(const QByteArray &bytes)
+{
+    QImage img;
+    if (!img.loadFromData(bytes, "PNG"))
+        return {};
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray pngBytes(const QImage &img)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+// The SVG icon read back and painted at `size`, taking only what the writer may use:
+// <path> elements with a fill colour, the odd-even rule and absolute M, L and Z.
+QImage paintSvg(const QByteArray &svg, int size, QString *error)
+{
+    QXmlStreamReader xml(svg);
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    bool sawRoot = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (!sawRoot) {
+            sawRoot = true;
+            if (xml.name() != QLatin1String("svg")
+                || xml.namespaceUri() != QLatin1String("http://www.w3.org/2000/svg")) {
+                *error = "root is not an SVG element: " + xml.name().toString();
+                return {};
+            }
+            const QStringList box = a.value("viewBox").toString().split(' ');
+            if (box.size() != 4 || box[0] != "0" || box[1] != "0" || box[2] != box[3]) {
+                *error = "viewBox is not a square from 0 0: " + a.value("viewBox").toString();
+                return {};
+            }
+            p.scale(size / box[2].toDouble(), size / box[3].toDouble());
+            continue;
+        }
+        if (xml.name() != QLatin1String("path") || a.value("fill-rule") != QLatin1String("evenodd")) {
+            *error = "unexpected element or fill rule: " + xml.name().toString();
+            return {};
+        }
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        const QStringList words = a.value("d").toString().split(' ', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const QString &w = words[i];
+            if (w == "Z") {
+                path.closeSubpath();
+            } else if ((w == "M" || w == "L") && i + 2 < words.size()) {
+                const QPointF pt(words[i + 1].toDouble(), words[i + 2].toDouble());
+                if (w == "M")
+                    path.moveTo(pt);
+                else
+                    path.lineTo(pt);
+                i += 2;
+            } else {
+                *error = "unexpected path data: " + w;
+                return {};
+            }
+        }
+        p.fillPath(path, QColor(a.value("fill").toString()));
+    }
+    if (xml.hasError()) {
+        *error = xml.errorString();
+        return {};
+    }
+    return img;
+}
+
 }  // namespace
 
 class TstArt : public QObject {
@@ -137,8 +240,16 @@ private slots:
     void iconDrawing();
     void png_data();
     void png();
+    void largeIconsDrawn_data();
+    void largeIconsDrawn();
+    void largeIconsFollowSmallImage_data();
+    void largeIconsFollowSmallImage();
+    void svgDrawsLargeIcons_data();
+    void svgDrawsLargeIcons();
 
     void builtFilesMatch();
+    void fixedFilesUnchanged_data();
+    void fixedFilesUnchanged();
 };
 
 void TstArt::bmpHeader_data()
@@ -476,43 +587,127 @@ void TstArt::iconDrawing()
 void TstArt::png_data()
 {
     QTest::addColumn<int>("size");
-    QTest::addColumn<int>("from");  // icon entry drawn from
+    QTest::addColumn<int>("from");  // the icon entry it must equal
     QTest::newRow("16") << 16 << 2;
     QTest::newRow("32") << 32 << 1;
-    QTest::newRow("48") << 48 << 1;
-    QTest::newRow("64") << 64 << 1;
-    QTest::newRow("128") << 128 << 1;
-    QTest::newRow("256") << 256 << 1;
 }
 
 void TstArt::png()
 {
+    // Small desktop icons are the program icon's own hand-placed images, pixel for pixel.
     QFETCH(int, size);
     QFETCH(int, from);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    QVERIFY(iconPng(size).save(&buf, "PNG"));
-    QImage img;
-    QVERIFY(img.loadFromData(bytes, "PNG"));
-    img = img.convertToFormat(QImage::Format_ARGB32);
+    const QImage img = decodePng(pngBytes(iconPng(size)));
     QCOMPARE(img.size(), QSize(size, size));
-    QCOMPARE(qAlpha(img.pixel(0, 0)), 0);
-    QCOMPARE(qAlpha(img.pixel(size - 1, size - 1)), 0);
-
     const QImage src = decodeEntry(from).image;
-    QCOMPARE(opaqueColours(img), opaqueColours(src));
-    if (size % src.width() == 0) {
-        const int f = size / src.width();
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const QRgb a = img.pixel(x, y), b = src.pixel(x / f, y / f);
-                if (qAlpha(b) == 0)
-                    QCOMPARE(qAlpha(a), 0);
-                else
-                    QCOMPARE(a, b);
-            }
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb a = img.pixel(x, y), b = src.pixel(x, y);
+            if (qAlpha(b) == 0)
+                QCOMPARE(qAlpha(a), 0);
+            else
+                QCOMPARE(a, b);
+        }
+}
+
+void TstArt::largeIconsDrawn_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QPointF>("at");  // on the 32-pixel image's grid
+    QTest::addColumn<QRgb>("colour"); // 0: transparent
+    for (int size : {48, 64, 128, 256}) {
+        const auto row = [size](const char *what) {
+            return &QTest::addRow("%d %s", size, what);
+        };
+        *row("outline, left edge") << size << QPointF(1.5, 16) << kIconBlack;
+        *row("outline, right edge") << size << QPointF(27.5, 18) << kIconBlack;
+        *row("outline, bottom edge") << size << QPointF(14.5, 27) << kIconBlack;
+        *row("title strip") << size << QPointF(14, 9.5) << kIconCyan;
+        *row("band under it") << size << QPointF(14, 12.7) << kIconLight;
+        *row("sheet") << size << QPointF(14, 20) << kIconWhite;
+        *row("shadow, right") << size << QPointF(29, 22) << kIconGrey;
+        *row("shadow, bottom") << size << QPointF(24, 27.6) << kIconGrey;
+        *row("no shadow at the upper right") << size << QPointF(29, 12) << QRgb(0);
+        *row("no shadow at the lower left") << size << QPointF(5, 30) << QRgb(0);
+        *row("ground, top left") << size << QPointF(0.5, 0.5) << QRgb(0);
+        *row("ground, bottom right") << size << QPointF(31.5, 31.5) << QRgb(0);
     }
+}
+
+void TstArt::largeIconsDrawn()
+{
+    // The outline and the shadow, too thin to be checked against the 32-pixel image below,
+    // keep their colour and place at every large size.
+    QFETCH(int, size);
+    QFETCH(QPointF, at);
+    QFETCH(QRgb, colour);
+    const QImage img = decodePng(pngBytes(iconPng(size)));
+    QCOMPARE(img.size(), QSize(size, size));
+    const QPoint pixel(int(at.x() * size / 32.0), int(at.y() * size / 32.0));
+    QCOMPARE(QString::number(nearestIconColour(img.pixel(pixel)), 16), QString::number(colour, 16));
+}
+
+void TstArt::largeIconsFollowSmallImage_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {48, 64, 128, 256})
+        QTest::addRow("%d", size) << size;
+}
+
+void TstArt::largeIconsFollowSmallImage()
+{
+    // Wherever the 32-pixel image is one colour all round a pixel, the large icon shows
+    // that colour at the same place: the same sheet, strip, band and ground, only finer.
+    QFETCH(int, size);
+    const QImage small = decodeEntry(1).image;
+    const QImage large = decodePng(pngBytes(iconPng(size)));
+    QCOMPARE(large.size(), QSize(size, size));
+    // Drawn with smooth edges, not enlarged: an enlargement keeps the 16-colour palette.
+    QVERIFY2(opaqueColours(large).size() > 16, qPrintable(QString::number(opaqueColours(large).size())));
+    QSet<QRgb> seen;
+    for (int y = 1; y < 31; ++y)
+        for (int x = 1; x < 31; ++x) {
+            bool uniform = true;
+            for (int dy = -1; dy <= 1 && uniform; ++dy)
+                for (int dx = -1; dx <= 1 && uniform; ++dx)
+                    uniform = small.pixel(x + dx, y + dy) == small.pixel(x, y);
+            if (!uniform)
+                continue;
+            const QRgb expected = small.pixel(x, y);
+            const int lx = int((x + 0.5) * size / 32), ly = int((y + 0.5) * size / 32);
+            if (nearestIconColour(large.pixel(lx, ly)) != expected)
+                QFAIL(qPrintable(QStringLiteral("(%1,%2) of the 32-pixel image is %3, (%4,%5) is %6")
+                                     .arg(x).arg(y).arg(expected, 0, 16).arg(lx).arg(ly)
+                                     .arg(large.pixel(lx, ly), 0, 16)));
+            seen.insert(expected);
+        }
+    QCOMPARE(seen, (QSet<QRgb>{0, kIconWhite, kIconCyan, kIconLight}));
+}
+
+void TstArt::svgDrawsLargeIcons_data()
+{
+    largeIconsFollowSmallImage_data();
+}
+
+void TstArt::svgDrawsLargeIcons()
+{
+    // The scalable icon, painted at a size, is the PNG drawn at that size.
+    QFETCH(int, size);
+    QString error;
+    const QImage fromSvg = paintSvg(iconSvg(), size, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QImage png = decodePng(pngBytes(iconPng(size)));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb a = fromSvg.pixel(x, y), b = png.pixel(x, y);
+            const int worst = std::max({std::abs(qAlpha(a) - qAlpha(b)),
+                                        qAlpha(b) ? std::abs(qRed(a) - qRed(b)) : 0,
+                                        qAlpha(b) ? std::abs(qGreen(a) - qGreen(b)) : 0,
+                                        qAlpha(b) ? std::abs(qBlue(a) - qBlue(b)) : 0});
+            if (worst > 4)
+                QFAIL(qPrintable(QStringLiteral("(%1,%2): SVG %3, PNG %4")
+                                     .arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
+        }
 }
 
 void TstArt::builtFilesMatch()
@@ -524,6 +719,25 @@ void TstArt::builtFilesMatch()
     QFile i(QStringLiteral(TORVALEN_ICON_ICO));
     QVERIFY2(i.open(QIODevice::ReadOnly), qPrintable(i.fileName()));
     QCOMPARE(i.readAll(), ico());
+}
+
+void TstArt::fixedFilesUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("sha256");
+    QTest::newRow("the window's picture") << bmp()
+        << QByteArray("73cfb5b5ba0ce7288bb12c0b892741ed4b280addb8a3e7f853c5bbe8ee68de30");
+    QTest::newRow("the program icon, three images") << ico()
+        << QByteArray("ceb7c04ebb10236c2dd552f369ded6eb553ae389df70e60a573b507896a42964");
+}
+
+void TstArt::fixedFilesUnchanged()
+{
+    // The picture and the program's own icon are finished art: drawing code shared with
+    // the desktop icons may change, these bytes may not.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, sha256);
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), sha256);
 }
 
 QTEST_MAIN(TstArt)
