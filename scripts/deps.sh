@@ -9,6 +9,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils imagemagick  # a virtual display, driving it and looking at it
   locales                                      # a Spanish process locale for the tests
   desktop-file-utils appstream                 # validating the desktop entry and the AppStream data
+  dpkg-dev file lintian                        # the package's dependencies from the program (CPack); checking it as Debian would
   dbus-daemon at-spi2-core                     # a D-Bus session with the accessibility bus, as screen readers use
   libfontconfig-dev                            # the run time starts fontconfig early
   libbenchmark-dev libxcb1-dev                 # micro-benchmarks; the start-up probe's X client

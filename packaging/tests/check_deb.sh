@@ -2,9 +2,9 @@
 # Builds the Debian package from a finished build tree, unpacks it into a scratch root and
 # checks what a user would get: the files, their places and owners, the control fields,
 # and that every package the program needs at run time is among its dependencies.
-# Usage: check_deb.sh BUILD_DIR PROGRAM WORK_DIR APP_ID VERSION "ICON_SIZES"
+# Usage: check_deb.sh BUILD_DIR WORK_DIR APP_ID VERSION "ICON_SIZES"
 set -uo pipefail
-build=$1 program=$2 work=$3 app=$4 version=$5 sizes=$6
+build=$1 work=$2 app=$3 version=$4 sizes=$5
 
 failures=0
 fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
@@ -36,22 +36,8 @@ for item in "${items[@]}"; do
     [[ $alt =~ ^[a-z0-9][a-z0-9.+-]+$ ]] && depended[$alt]=1
   done
 done
-for p in libqt6core6 libqt6gui6 libqt6widgets6 qt6-translations-l10n fonts-liberation; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libfontconfig1 qt6-translations-l10n fonts-liberation; do
   [ -n "${depended[$p]:-}" ] || fail "Depends lacks $p"
-done
-
-# Whatever this machine's program loads comes from some package: that package must be a
-# dependency. The Qt libraries it links directly, the X11 platform plugin, the ICO reader for its
-# icon, Qt's Spanish texts and the two fonts the window names.
-needed=($(readelf -d "$program" | sed -n 's/.*NEEDED.*\[\(libQt6[^]]*\)\]/\1/p')
-  qt6/plugins/platforms/libqxcb.so qt6/plugins/imageformats/libqico.so
-  qt6/translations/qtbase_es.qm liberation/LiberationSans-Regular.ttf liberation/LiberationSerif-Regular.ttf)
-[ "${#needed[@]}" -ge 8 ] || fail "the program links fewer Qt libraries than expected: ${needed[*]}"
-for file in "${needed[@]}"; do
-  pkg=$(dpkg -S "*/$file" 2>/dev/null | head -n1 | cut -d: -f1)
-  if [ -z "$pkg" ]; then fail "no package on this machine holds $file"
-  elif [ -z "${depended[$pkg]:-}" ]; then fail "$file comes from $pkg, which is not in Depends"
-  else echo "PASS: $file from $pkg"; fi
 done
 
 # Lists are read whole before grep looks at them: grep -q would stop reading early, and with
@@ -62,7 +48,10 @@ grep -qx './md5sums' <<<"$control_files" || fail "no md5sums"
 # --- contents: exactly these files, all root's
 expected="./usr/bin/torvalen
 ./usr/share/applications/$app.desktop
+./usr/share/doc/torvalen/changelog.gz
 ./usr/share/doc/torvalen/copyright
+./usr/share/icons/hicolor/scalable/apps/$app.svg
+./usr/share/man/man1/torvalen.1.gz
 ./usr/share/metainfo/$app.metainfo.xml"
 for s in $sizes; do expected+=$'\n'"./usr/share/icons/hicolor/${s}x${s}/apps/$app.png"; done
 listing=$(dpkg-deb -c "$deb")
@@ -77,6 +66,34 @@ check "program is an ELF file" "ELF" "$(head -c4 "$bin" | tail -c3)"
 sections=$(readelf -S "$bin")
 check "program is stripped" no "$(grep -q '\.symtab' <<<"$sections" && echo yes || echo no)"
 
+# Every package that holds something the program loads must be a dependency, whoever wrote
+# it into Depends: each library the packaged program links, as this machine's loader finds
+# it, then what it needs without linking it: the X11 platform plugin, Qt's Spanish texts and
+# the two fonts the window names.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+linked=($(readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'))
+[ "${#linked[@]}" -ge 4 ] || fail "the program links fewer libraries than expected: ${linked[*]}"
+owners_of() { # path end: the packages holding a file whose path ends so
+  # dpkg -S answers "pkg:arch, other:arch: /path" and names diversions on lines of their own.
+  dpkg -S "*$1" 2>/dev/null | grep -v '^diversion ' | grep -F "$1" | sed 's/: [^ ]*$//' |
+    tr ',' '\n' | sed 's/ //g; s/:.*//' | sort -u
+}
+covered() { # what, owners...
+  local what=$1 pkg; shift
+  if [ "$#" -eq 0 ]; then fail "no package on this machine holds $what"; return; fi
+  for pkg; do
+    if [ -n "${depended[$pkg]:-}" ]; then echo "PASS: $what from $pkg"; return; fi
+  done
+  fail "$what comes from $*, none of them in Depends"
+}
+for lib in "${linked[@]}"; do
+  covered "$lib" $(owners_of "/lib/$multiarch/$lib")
+done
+for file in qt6/plugins/platforms/libqxcb.so qt6/translations/qtbase_es.qm \
+            liberation/LiberationSans-Regular.ttf liberation/LiberationSerif-Regular.ttf; do
+  covered "$file" $(owners_of "/$file")
+done
+
 desktop=$root/usr/share/applications/$app.desktop
 check "desktop entry runs the program" "torvalen" "$(sed -n 's/^Exec=//p' "$desktop")"
 check "desktop entry names the icon" "$app" "$(sed -n 's/^Icon=//p' "$desktop")"
@@ -88,6 +105,24 @@ metainfo=$root/usr/share/metainfo/$app.metainfo.xml
 check "metainfo id" "<id>$app</id>" "$(grep -o '<id>[^<]*</id>' "$metainfo")"
 check "metainfo launches the desktop entry" "$app.desktop" "$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")"
 check "copyright is the licence" "" "$(diff "$root/usr/share/doc/torvalen/copyright" "$(dirname "$0")/../../LICENSE")"
+svg=$root/usr/share/icons/hicolor/scalable/apps/$app.svg
+check "scalable icon is an SVG document" yes \
+  "$(grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" && grep -q '</svg>' "$svg" && echo yes || echo no)"
+
+# One version and one release everywhere: the changelog's latest entry, the manual page and
+# the AppStream release name this package's version; the changelog's entry was made by the
+# package's maintainer on the AppStream release's date.
+changelog=$(gzip -dc "$root/usr/share/doc/torvalen/changelog.gz")
+check "changelog names the version" "torvalen ($version)" "$(head -n1 <<<"$changelog" | cut -d' ' -f1-2)"
+trailer=$(grep -m1 '^ -- ' <<<"$changelog")
+check "changelog entry by the maintainer" "$(dpkg-deb -f "$deb" Maintainer)" "$(sed 's/^ -- \(.*>\)  .*/\1/' <<<"$trailer")"
+release=$(grep -o '<release [^>]*>' "$metainfo" | head -n1)
+check "AppStream release version" "version=\"$version\"" "$(grep -o 'version="[^"]*"' <<<"$release")"
+check "changelog date is the AppStream release date" "$(grep -o 'date="[^"]*"' <<<"$release")" \
+  "date=\"$(date -u -d "$(sed 's/^ -- .*>  //' <<<"$trailer")" +%F)\""
+man=$(gzip -dc "$root/usr/share/man/man1/torvalen.1.gz")
+check "manual page header" "TORVALEN 1 TORVALEN $version" \
+  "$(sed -n 's/^\.TH \([^ ]*\) \([^ ]*\) "[^"]*" "\([^"]*\)".*/\1 \2 \3/p' <<<"$man")"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
