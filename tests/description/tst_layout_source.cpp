@@ -1,9 +1,9 @@
 // The layout source compiler: what a small source turns into, the "file:line: message" of
-// each kind of mistake, the real torvalen.frm against the block linked in, and the two tools
-// run as the build runs them.
+// each kind of mistake, the real torvalen.layout against the block linked in, and the two
+// tools run as the build runs them.
 #include "description.h"
 #include "description_block.h"
-#include "frm_source.h"
+#include "layout_source.h"
 #include "runtime_error.h"
 
 #include <QFile>
@@ -13,18 +13,14 @@
 
 namespace {
 
-const std::string kHead = "Begin Description\n"
-                          "    Identifier1 = 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n"
-                          "    Identifier2 = 10 11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f\n"
-                          "    TypeIdentifier = 20212223-2425-2627-2829-2A2B2C2D2E2F\n"
-                          "End\n"
-                          "Begin Window W\n"
-                          "End\n";
-const std::string kTail = "Begin Menu M\n"
-                          "    OpensList = True\n"
-                          "    Begin Menu I\n"
-                          "    End\n"
-                          "End\n";
+// Lines 1-5; a body row starts at line 6.
+const std::string kHead = "identifiers\n"
+                          "    first: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n"
+                          "    second: 10 11 12 13 14 15 16 17 18 19 1a 1b 1c 1d 1e 1f\n"
+                          "    type: 2021222324252627 28292A2B2C2D2E2F\n"
+                          "window W\n";
+const std::string kTail = "menu M\n"
+                          "    item I\n";
 
 // A tiny BMP is enough: the compiler checks only the "BM".
 std::vector<std::uint8_t> Loader(const std::string &name)
@@ -39,8 +35,8 @@ std::vector<std::uint8_t> Loader(const std::string &name)
 std::string ErrorOf(const std::string &source)
 {
     try {
-        frm::CompileForm(source, "t.frm", Loader);
-    } catch (const frm::SourceError &e) {
+        layout::CompileLayout(source, "t.layout", Loader);
+    } catch (const layout::LayoutError &e) {
         return e.what();
     }
     return "(no error)";
@@ -48,54 +44,41 @@ std::string ErrorOf(const std::string &source)
 
 const char *const kSmall =
     "# A small window with one of everything.\n"
-    "Begin Description\n"
-    "    Identifier1    = 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n"
-    "    Identifier2    = 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F\n"
-    "    TypeIdentifier = 20212223-2425-2627-2829-2A2B2C2D2E2F\n"
-    "End\n"
+    "identifiers\n"
+    "    first:  00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\n"
+    "    second: 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F\n"
+    "    type:   20 21 22 23 24 25 26 27 28 29 2A 2B 2C 2D 2E 2F\n"
     "\n"
-    "Begin Window W\n"
-    "    ClientPlace = -1, 2, 100000, 4          # wide numbers\n"
-    "    Caption = \"Año \\\"2024\\\" # no comment\"   # a comment\n"
-    "    Opaque24 = \"Form1\"\n"
-    "End\n"
-    "Begin CommandButton B\n"
-    "    Caption = \"&Sí\"\n"
-    "    Place = -15, 0, 32767, 375\n"
-    "    Visible = False\n"
-    "    TabIndex = 1\n"
-    "End\n"
-    "Begin Label L\n"
-    "    Font = \"Arial\", 8.25, 400, 0, 2\n"
-    "    Caption = \"Precio: 5 €\"\n"
-    "    TabIndex = 0\n"
-    "    AutoSize = True\n"
-    "    Alignment = 2\n"
-    "    Place = 1, 2, 3, 4\n"
-    "End\n"
-    "Begin PictureBox P\n"
-    "    Picture = \"tiny.bmp\"\n"
-    "    Opaque1A = 01 00 42 00\n"
-    "End\n"
-    "Begin TextBox T\n"
-    "    BackColour = &H0080FFFF&\n"
-    "    MultiLine = False\n"
-    "End\n"
-    "Begin Menu M\n"
-    "    OpensList = True\n"
-    "    Begin Menu I\n"
-    "        Caption = \"Ítem\"\n"
-    "    End\n"
-    "    Caption = \"Menú\"\n"
-    "End\n"
-    "Begin Menu N\n"
-    "    OpensList = True\n"
-    "    Begin Menu J\n"
-    "    End\n"
-    "    Begin Menu K\n"
-    "        OpensList = False\n"
-    "    End\n"
-    "End\n";
+    "window W\n"
+    "    place: -1, 2, 100000, 4          # wide numbers\n"
+    "    caption: \"Año \\\"2024\\\" # no comment\"   # a comment\n"
+    "    raw 24: \"Form1\"\n"
+    "button B\n"
+    "    caption: \"&Sí\"\n"
+    "    place: -15, 0, 32767, 375\n"
+    "    visible: no\n"
+    "    tab: 1\n"
+    "label L\n"
+    "    font: \"Arial\", 8.25, 400, 0, 2\n"
+    "    caption: \"Precio: 5 €\"\n"
+    "    tab: 0\n"
+    "    autosize: yes\n"
+    "    align: centre\n"
+    "    place: 1, 2, 3, 4\n"
+    "picture P\n"
+    "  image: \"tiny.bmp\"\n"
+    "  raw 1A: 01 00 42 00\n"
+    "textbox T\n"
+    "    background: 0x0080FFFF\n"
+    "    multiline: no\n"
+    "menu M\n"
+    "    item I\n"
+    "        caption: \"Ítem\"\n"
+    "    caption: \"Menú\"                 # the menu's own again: no deeper than its item\n"
+    "menu N\n"
+    "  item J\n"
+    "  item K\n"
+    "    caption: \"K\"\n";
 
 std::vector<std::uint8_t> ReadAll(const QString &path)
 {
@@ -108,7 +91,7 @@ std::vector<std::uint8_t> ReadAll(const QString &path)
 
 } // namespace
 
-class TstFrmSource : public QObject {
+class TstLayoutSource : public QObject {
     Q_OBJECT
 
 private slots:
@@ -120,9 +103,9 @@ private slots:
     void dumpTool();
 };
 
-void TstFrmSource::smallSource()
+void TstLayoutSource::smallSource()
 {
-    const std::vector<std::uint8_t> block = frm::CompileForm(kSmall, "small.frm", Loader);
+    const std::vector<std::uint8_t> block = layout::CompileLayout(kSmall, "small.layout", Loader);
     const rt::Description d = rt::DecodeDescription(block);
     QCOMPARE(d.objects.size(), std::size_t(10));
     QCOMPARE(block[4], 9);
@@ -151,15 +134,20 @@ void TstFrmSource::smallSource()
 
     const rt::ObjectRecord &p = *d.find("P");
     QVERIFY(p.picture == (std::vector<std::uint8_t>{'B', 'M', 1, 2, 3}));
+    QVERIFY(p.opaque == (std::vector<rt::OpaqueProperty>{{0x1A, {0x01, 0x00, 0x42, 0x00}}}));
     const rt::ObjectRecord &t = *d.find("T");
     QCOMPARE(t.backColour, std::optional<std::uint32_t>(0x0080FFFF));
     QCOMPARE(t.multiLine, std::optional<bool>(false));
 
+    // A menu opens the list of the items indented under it; an item stores no such flag.
     QCOMPARE(d.find("M")->caption, std::optional<std::string>("Menú"));
+    QCOMPARE(d.find("M")->opensList, std::optional<bool>(true));
     QCOMPARE(d.find("I")->parent, d.find("M")->number);
     QCOMPARE(d.find("I")->caption, std::optional<std::string>("Ítem"));
+    QCOMPARE(d.find("I")->opensList, std::optional<bool>());
     QCOMPARE(d.find("J")->parent, d.find("N")->number);
-    QCOMPARE(d.find("K")->opensList, std::optional<bool>(false));
+    QCOMPARE(d.find("K")->parent, d.find("N")->number);
+    QCOMPARE(d.find("K")->caption, std::optional<std::string>("K"));
 
     // The texts are stored in Windows-1252, one byte for ñ, í and €.
     const std::string bytes(block.begin(), block.end());
@@ -168,7 +156,7 @@ void TstFrmSource::smallSource()
     QVERIFY(bytes.find("\xCDtem") != std::string::npos);
 }
 
-void TstFrmSource::errors_data()
+void TstLayoutSource::errors_data()
 {
     QTest::addColumn<QByteArray>("source"); // bytes: some rows hold malformed UTF-8
     QTest::addColumn<QString>("expected");
@@ -179,96 +167,108 @@ void TstFrmSource::errors_data()
         QTest::newRow(name) << QByteArray::fromStdString(s) << QString::fromStdString(e);
     };
 
-    body("unknown property", "Begin TextBox T\n    Colour = 0x00FFFFFF\nEnd\n",
-         "t.frm:9: «Colour» no es una propiedad de TextBox (son: BackColour, Place, TabIndex, MultiLine, Font)");
-    body("not in Windows-1252", "Begin Label L\n    Caption = \"xĀ\"\nEnd\n",
-         "t.frm:9: Caption: el carácter «Ā» (U+0100) no cabe en Windows-1252");
-    body("emoji", "Begin Label L\n    Font = \"A\xF0\x9F\x98\x80\", 8, 400\nEnd\n",
-         "t.frm:9: Font: el carácter «\xF0\x9F\x98\x80» (U+1F600) no cabe en Windows-1252");
-    body("bad UTF-8", "Begin Label L\n    Caption = \"\xE1\"\nEnd\n", "t.frm:9: Caption: texto que no es UTF-8 válido");
-    body("flag", "Begin CommandButton B\n    Visible = Yes\nEnd\n", "t.frm:9: Visible: se esperaba True o False, no «Yes»");
-    body("place range", "Begin CommandButton B\n    Place = 1, 2, 3, 40000\nEnd\n",
-         "t.frm:9: Place: height 40000 fuera de -32768..32767");
-    body("place comma", "Begin CommandButton B\n    Place = 1 2 3 4\nEnd\n",
-         "t.frm:9: Place: se esperaba una coma antes de «2 3 4»");
-    body("place short", "Begin CommandButton B\n    Place = 1, 2, 3\nEnd\n", "t.frm:9: Place: se esperaba una coma");
-    body("not a number", "Begin CommandButton B\n    TabIndex = uno\nEnd\n",
-         "t.frm:9: TabIndex: se esperaba un número entero para TabIndex, no «uno»");
-    body("trailing text", "Begin CommandButton B\n    TabIndex = 3 4\nEnd\n",
-         "t.frm:9: TabIndex: sobra texto tras el valor: «4»");
-    body("repeated property", "Begin CommandButton B\n    TabIndex = 1\n    TabIndex = 2\nEnd\n",
-         "t.frm:10: propiedad TabIndex repetida (ya en la línea 9)");
-    body("repeated tab index", "Begin CommandButton A\n    TabIndex = 1\nEnd\nBegin CommandButton B\n    TabIndex = 1\nEnd\n",
-         "t.frm:12: TabIndex: el índice 1 ya lo tiene «A» (línea 8)");
-    body("repeated name", "Begin Label W\nEnd\n", "t.frm:8: el nombre «W» ya lo lleva el objeto 0 (línea 6)");
-    body("unknown kind", "Begin Frame F\nEnd\n",
-         "t.frm:8: se esperaba Begin Description o Begin seguido de un tipo (Window, CommandButton, TextBox, Label, "
-         "PictureBox, Menu), no «Frame»");
-    body("bad name", "Begin Label 1abc\nEnd\n", "t.frm:8: se esperaba el nombre del objeto tras Begin Label, no «1abc»");
-    body("colour", "Begin TextBox T\n    BackColour = yellow\nEnd\n",
-         "t.frm:9: BackColour: se esperaba un color 0x00BBGGRR o &H00BBGGRR&, no «yellow»");
-    body("font decimals", "Begin Label L\n    Font = \"Arial\", 8.12345, 400\nEnd\n",
-         "t.frm:9: Font: el tamaño de fuente «8.12345» tiene más de 4 decimales");
-    body("font weight", "Begin Label L\n    Font = \"Arial\", 8, 70000\nEnd\n",
-         "t.frm:9: Font: weight 70000 fuera de 0..65535");
-    body("picture not BMP", "Begin PictureBox P\n    Picture = text.bmp\nEnd\n",
-         "t.frm:9: Picture: la imagen «text.bmp» no es un BMP (no empieza por «BM»)");
-    body("picture missing", "Begin PictureBox P\n    Picture = nada.bmp\nEnd\n",
-         "t.frm:9: Picture: no se puede leer la imagen «nada.bmp»");
-    body("opaque bytes", "Begin PictureBox P\n    Opaque1A = 01 00 42\nEnd\n",
-         "t.frm:9: Opaque1A: se esperaban 4 bytes en hexadecimal (8 cifras), y hay 6 cifras");
-    body("unterminated text", "Begin Label L\n    Caption = \"abc\nEnd\n", "t.frm:9: Caption: falta la comilla que cierra el texto");
-    body("bad escape", "Begin Label L\n    Caption = \"a\\nb\"\nEnd\n",
-         "t.frm:9: Caption: en un texto solo valen los escapes \\\" y \\\\");
-    body("stray line", "Hola\n", "t.frm:8: se esperaba Begin, End o Propiedad = valor, no «Hola»");
-    body("property outside", "Caption = \"x\"\n", "t.frm:8: la propiedad Caption va fuera de todo bloque Begin ... End");
-    body("End without Begin", "End\n", "t.frm:8: End sin Begin");
-    body("nested control", "Begin Label L\n    Begin Label K\n    End\nEnd\n",
-         "t.frm:9: dentro de un bloque solo cabe un elemento de menú (Begin Menu) dentro de un menú principal");
-    body("second window", "Begin Window V\nEnd\n", "t.frm:8: la ventana ha de ser el primer objeto, y solo uno");
+    // Values
+    body("unknown key", "textbox T\n    colour: 0x00FFFFFF\n",
+         "t.layout:7: «colour» no es una propiedad de textbox (son: background, place, tab, multiline, font)");
+    body("not in Windows-1252", "label L\n    caption: \"xĀ\"\n",
+         "t.layout:7: caption: el carácter «Ā» (U+0100) no cabe en Windows-1252");
+    body("emoji", "label L\n    font: \"A\xF0\x9F\x98\x80\", 8, 400\n",
+         "t.layout:7: font: el carácter «\xF0\x9F\x98\x80» (U+1F600) no cabe en Windows-1252");
+    body("bad UTF-8", "label L\n    caption: \"\xE1\"\n", "t.layout:7: caption: texto que no es UTF-8 válido");
+    body("flag", "button B\n    visible: True\n", "t.layout:7: visible: se esperaba yes o no, no «True»");
+    body("place range", "button B\n    place: 1, 2, 3, 40000\n",
+         "t.layout:7: place: height 40000 fuera de -32768..32767");
+    body("place comma", "button B\n    place: 1 2 3 4\n", "t.layout:7: place: se esperaba una coma antes de «2 3 4»");
+    body("place short", "button B\n    place: 1, 2, 3\n", "t.layout:7: place: se esperaba una coma");
+    body("not a number", "button B\n    tab: uno\n", "t.layout:7: tab: se esperaba un número entero para tab, no «uno»");
+    body("digits then letters", "button B\n    tab: 12x\n",
+         "t.layout:7: tab: se esperaba un número entero para tab, no «12x»");
+    body("beyond 64 bits", "button B\n    tab: 99999999999999999999\n",
+         "t.layout:7: tab: tab 99999999999999999999 fuera de 0..65535");
+    body("align range", "label L\n    align: 300\n", "t.layout:7: align: align 300 fuera de 0..255");
+    body("trailing text", "button B\n    tab: 3 4\n", "t.layout:7: tab: sobra texto tras el valor: «4»");
+    body("colour", "textbox T\n    background: yellow\n",
+         "t.layout:7: background: se esperaba un color 0x00BBGGRR, no «yellow»");
+    body("font size", "label L\n    font: \"Arial\", ocho, 400\n",
+         "t.layout:7: font: se esperaba un tamaño de fuente en puntos, como 9.75, no «ocho»");
+    body("font decimals", "label L\n    font: \"Arial\", 8.12345, 400\n",
+         "t.layout:7: font: el tamaño de fuente «8.12345» tiene más de 4 decimales");
+    body("font weight", "label L\n    font: \"Arial\", 8, 70000\n", "t.layout:7: font: weight 70000 fuera de 0..65535");
+    body("picture not BMP", "picture P\n    image: text.bmp\n",
+         "t.layout:7: image: la imagen «text.bmp» no es un BMP (no empieza por «BM»)");
+    body("picture missing", "picture P\n    image: nada.bmp\n", "t.layout:7: image: no se puede leer la imagen «nada.bmp»");
+    body("raw bytes", "picture P\n    raw 1A: 01 00 42\n",
+         "t.layout:7: raw 1A: se esperaban 4 bytes en hexadecimal (8 cifras), y hay 6 cifras");
+    body("unterminated text", "label L\n    caption: \"abc\n", "t.layout:7: caption: falta la comilla que cierra el texto");
+    body("bad escape", "label L\n    caption: \"a\\nb\"\n",
+         "t.layout:7: caption: en un texto solo valen los escapes \\\" y \\\\");
 
-    const std::string head = kHead.substr(0, kHead.find("Begin Window"));
-    whole("no Description", "Begin Window W\nEnd\n", "t.frm:1: falta el bloque Begin Description con los tres identificadores");
-    whole("short identifier", "Begin Description\n    Identifier1 = 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E\n",
-          "t.frm:2: Identifier1: se esperaban 16 bytes en hexadecimal (32 cifras), y hay 30 cifras");
-    whole("missing identifier", "Begin Description\n    Identifier1 = 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\nEnd\n",
-          "t.frm:3: falta Identifier2 en el bloque Description");
-    whole("window not first", head + "Begin Label L\nEnd\n", "t.frm:6: el primer objeto ha de ser la ventana (Begin Window)");
-    whole("no controls", kHead + kTail, "t.frm:6: la ventana no tiene controles");
-    whole("no menus", kHead + "Begin Label L\nEnd\n", "t.frm:6: la ventana no tiene menús");
-    whole("control after menus", kHead + "Begin Label L\nEnd\n" + kTail + "Begin Label K\nEnd\n",
-          "t.frm:15: los controles van antes de los menús");
-    whole("top menu not opening", kHead + "Begin Label L\nEnd\nBegin Menu M\n    Begin Menu I\n    End\nEnd\n",
-          "t.frm:13: el menú principal «M» necesita OpensList = True");
-    whole("top menu without items", kHead + "Begin Label L\nEnd\nBegin Menu M\n    OpensList = True\nEnd\n",
-          "t.frm:12: el menú principal «M» no tiene elementos");
-    whole("item opening a list",
-          kHead + "Begin Label L\nEnd\nBegin Menu M\n    OpensList = True\n    Begin Menu I\n        OpensList = True\n    End\nEnd\n",
-          "t.frm:14: el elemento de menú «I» no puede abrir una lista: no hay submenús");
-    whole("missing End", kHead + "Begin Label L\n", "t.frm:8: falta End del bloque abierto en la línea 8");
+    // Sections and lines
+    body("repeated key", "button B\n    tab: 1\n    tab: 2\n", "t.layout:8: propiedad tab repetida (ya en la línea 7)");
+    body("repeated tab index", "button A\n    tab: 1\nbutton B\n    tab: 1\n",
+         "t.layout:9: tab: el índice 1 ya lo tiene «A» (línea 6)");
+    body("repeated name", "label W\n", "t.layout:6: el nombre «W» ya lo lleva el objeto 0 (línea 5)");
+    body("unknown kind", "frame F\n",
+         "t.layout:6: se esperaba identifiers o una sección window, button, textbox, label, picture o menu, no «frame»");
+    body("bad name", "label 1abc\n", "t.layout:6: se esperaba el nombre del objeto tras «label», no «1abc»");
+    body("no name", "label\n", "t.layout:6: se esperaba el nombre del objeto tras «label»");
+    body("stray line", "label L\n    Hola\n", "t.layout:7: se esperaba «clave: valor» o «item Nombre», no «Hola»");
+    body("key at the margin", "caption: \"x\"\n",
+         "t.layout:6: una propiedad va sangrada bajo el título de su sección: «caption: \"x\"»");
+    body("tab indent", "label L\n\tcaption: \"x\"\n", "t.layout:7: sangría con tabulador: sangra con espacios");
+    body("item at the margin", "item K\n", "t.layout:6: un item va sangrado bajo su menú");
+    body("item under a control", "label L\n    item K\n", "t.layout:7: un item solo va sangrado bajo un menu");
+    body("second window", "window V\n", "t.layout:6: la ventana ha de ser el primer objeto, y solo uno");
+    body("second identifiers", "identifiers\n", "t.layout:6: segunda sección identifiers (la primera está en la línea 1)");
+    whole("key before any section", "    caption: \"x\"\n", "t.layout:1: la propiedad caption va fuera de toda sección");
+
+    // Identifiers
+    const std::string ids = kHead.substr(0, kHead.find("window"));
+    whole("no identifiers", "window W\n", "t.layout:1: falta la sección identifiers con los tres identificadores");
+    whole("short identifier", "identifiers\n    first: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E\n",
+          "t.layout:2: first: se esperaban 16 bytes en hexadecimal (32 cifras), y hay 30 cifras");
+    whole("identifier not hex", "identifiers\n    first: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0G\n",
+          "t.layout:2: first: «G» no es una cifra hexadecimal");
+    whole("missing identifier", "identifiers\n    first: 00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F\nwindow W\n",
+          "t.layout:1: falta second en la sección identifiers");
+    whole("unknown identifier", "identifiers\n    third: 00\n",
+          "t.layout:2: «third» no va en la sección identifiers (son: first, second, type)");
+
+    // The order of the objects, and the menus
+    whole("window not first", ids + "label L\n", "t.layout:5: el primer objeto ha de ser la ventana (window)");
+    whole("no controls", kHead + kTail, "t.layout:5: la ventana no tiene controles");
+    whole("no menus", kHead + "label L\n", "t.layout:5: la ventana no tiene menús");
+    whole("control after menus", kHead + "label L\n" + kTail + "label K\n", "t.layout:9: los controles van antes de los menús");
+    whole("menu without items", kHead + "label L\nmenu M\n    caption: \"M\"\nmenu N\n    item I\n",
+          "t.layout:7: el menú «M» no tiene elementos");
+    whole("last menu without items", kHead + "label L\n" + kTail + "menu N\n", "t.layout:9: el menú «N» no tiene elementos");
+    whole("item under an item", kHead + "label L\nmenu M\n    item I\n        item J\n",
+          "t.layout:9: no hay submenús: el item «J» va sangrado bajo otro item");
+    whole("unknown key of an item", kHead + "label L\nmenu M\n    item I\n        tab: 1\n",
+          "t.layout:9: «tab» no es una propiedad de item (son: caption)");
 }
 
-void TstFrmSource::errors()
+void TstLayoutSource::errors()
 {
     QFETCH(QByteArray, source);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(ErrorOf(source.toStdString())), expected);
 }
 
-void TstFrmSource::realSourceGivesLinkedBlock()
+void TstLayoutSource::realSourceGivesLinkedBlock()
 {
-    QFile f(TORVALEN_FRM);
+    QFile f(TORVALEN_LAYOUT);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     const std::vector<std::uint8_t> picture = ReadAll(TORVALEN_PICTURE_BMP);
     QCOMPARE(picture.size(), std::size_t(25510));
-    const auto block = frm::CompileForm(text.toStdString(), "torvalen.frm",
-                                        [&](const std::string &) { return picture; });
+    const auto block = layout::CompileLayout(text.toStdString(), "torvalen.layout",
+                                             [&](const std::string &) { return picture; });
     const auto linked = torvalen::DescriptionBlock();
     QVERIFY(std::equal(block.begin(), block.end(), linked.begin(), linked.end()));
 }
 
-void TstFrmSource::compilerTool()
+void TstLayoutSource::compilerTool()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -278,50 +278,59 @@ void TstFrmSource::compilerTool()
         f.write(bytes);
     };
     write("tiny.bmp", "BM123");
-    write("good.frm", kSmall);
-    write("bad.frm", QByteArray::fromStdString(kHead + "Begin TextBox T\n    MultiLine = 1\nEnd\n" + kTail));
+    write("good.layout", kSmall);
+    write("bad.layout", QByteArray::fromStdString(kHead + "textbox T\n    multiline: 1\n" + kTail));
 
     QProcess p;
-    p.start(TORVALEN_FRMC, {dir.filePath("bad.frm"), "--cpp", dir.filePath("bad.cpp")});
+    p.start(TORVALEN_LAYOUTC, {dir.filePath("bad.layout"), "--cpp", dir.filePath("bad.cpp")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
-             dir.filePath("bad.frm") + ":9: MultiLine: se esperaba True o False, no «1»\n");
+             dir.filePath("bad.layout") + ":7: multiline: se esperaba yes o no, no «1»\n");
     QVERIFY(!QFile::exists(dir.filePath("bad.cpp")));
 
     // Without --picture the name in the source is looked up beside it.
-    p.start(TORVALEN_FRMC, {dir.filePath("good.frm"), "--cpp", dir.filePath("good.cpp"), "--bin",
-                            dir.filePath("good.bin"), "--namespace", "demo", "--symbol", "kDemo"});
+    p.start(TORVALEN_LAYOUTC, {dir.filePath("good.layout"), "--cpp", dir.filePath("good.cpp"), "--bin",
+                               dir.filePath("good.bin")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QCOMPARE(p.readAllStandardError(), QByteArray());
     const auto bin = ReadAll(dir.filePath("good.bin"));
-    QVERIFY(bin == frm::CompileForm(kSmall, "x", [](const std::string &) {
+    QVERIFY(bin == layout::CompileLayout(kSmall, "x", [](const std::string &) {
                 return std::vector<std::uint8_t>{'B', 'M', '1', '2', '3'};
             }));
+    // The array is the one description_block.h declares.
     QFile cpp(dir.filePath("good.cpp"));
     QVERIFY(cpp.open(QIODevice::ReadOnly));
     const QByteArray source = cpp.readAll();
     QVERIFY(source.contains("#include \"description_block.h\""));
-    QVERIFY(source.contains("namespace demo {"));
-    QVERIFY(source.contains("extern const unsigned char kDemo[] = {\n    0xff, 0xcc, 0x31, 0x00, 0x09,"));
-    QVERIFY(source.contains("extern const std::size_t kDemoSize = sizeof(kDemo);"));
+    QVERIFY(source.contains("namespace torvalen {"));
+    QVERIFY(source.contains("extern const unsigned char kTorvalenDescription[] = {\n    0xff, 0xcc, 0x31, 0x00, 0x09,"));
+    QVERIFY(source.contains("extern const std::size_t kTorvalenDescriptionSize = sizeof(kTorvalenDescription);"));
 
     // --picture wins over the name in the source.
     write("other.bmp", "BMxyz");
-    p.start(TORVALEN_FRMC, {dir.filePath("good.frm"), "--bin", dir.filePath("other.bin"), "--picture",
-                            dir.filePath("other.bmp")});
+    p.start(TORVALEN_LAYOUTC, {dir.filePath("good.layout"), "--bin", dir.filePath("other.bin"), "--picture",
+                               dir.filePath("other.bmp")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     const rt::Description d = rt::DecodeDescription(ReadAll(dir.filePath("other.bin")));
     QVERIFY(d.find("P")->picture == (std::vector<std::uint8_t>{'B', 'M', 'x', 'y', 'z'}));
 
-    p.start(TORVALEN_FRMC, {dir.filePath("good.frm")});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 2);
+    // No output asked for, or an option it does not have: the usage, and status 2.
+    const QStringList usageCases[] = {
+        {dir.filePath("good.layout")},
+        {dir.filePath("good.layout"), "--bin", dir.filePath("x.bin"), "--namespace", "demo"},
+    };
+    for (const QStringList &args : usageCases) {
+        p.start(TORVALEN_LAYOUTC, args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardError().startsWith("uso: torvalen_layoutc"));
+    }
 }
 
-void TstFrmSource::dumpTool()
+void TstLayoutSource::dumpTool()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -333,32 +342,40 @@ void TstFrmSource::dumpTool()
     f.close();
 
     QProcess p;
-    p.start(TORVALEN_FRMDUMP, {dir.filePath("block.bin")});
+    p.start(TORVALEN_LAYOUTDUMP, {dir.filePath("block.bin")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QVERIFY(out.contains("# @4 34 objetos tras la ventana"));
-    QVERIFY(out.contains("Begin Window TORVALEN"));
-    QVERIFY(out.contains("Caption = \"Cálculo de Superficies y Perímetros\""));
-    QVERIFY(out.contains("Font = \"Times New Roman\", 9.75, 400"));
-    QVERIFY(out.contains("ClientPlace = 2670, 2460, 6915, 5175"));
-    QVERIFY(out.contains("Opaque24 = \"Form1\""));
-    QVERIFY(out.contains("Opaque19 = 01 00 42 00"));
-    QVERIFY(out.contains("<BMP de 25510 bytes, 114 x 74, 24 bits, L = 25518, firma 6C 74 00 00>"));
-    QVERIFY(out.contains("enlace 05"));
-    QVERIFY(out.contains("elemento de Ayudas"));
+    const char *const expected[] = {
+        "# @4 34 objetos tras la ventana",
+        "\nidentifiers\n    first:  8F FB E5 3F 52 D6 76 01 8F 13 FE 09 BA 43 17 DD",
+        "\nwindow TORVALEN\n",
+        "caption: \"Cálculo de Superficies y Perímetros\"",
+        "font: \"Times New Roman\", 9.75, 400",
+        "place: 2670, 2460, 6915, 5175",
+        "raw 24: \"Form1\"",
+        "raw 19: 01 00 42 00",
+        "visible: no",
+        "align: centre",
+        "<BMP de 25510 bytes, 114 x 74, 24 bits, L = 25518, firma 6C 74 00 00>",
+        "enlace 05",
+        "\nmenu Ayudas\n    caption: \"A&yudas\"",
+        "\n    item About\n        caption: \"&About\"",
+    };
+    for (const char *e : expected)
+        QVERIFY2(out.contains(QString::fromUtf8(e)), e);
 
     block[4] = 33;
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(block);
     f.close();
-    p.start(TORVALEN_FRMDUMP, {dir.filePath("block.bin")});
+    p.start(TORVALEN_LAYOUTDUMP, {dir.filePath("block.bin")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
-             QString("torvalen_frmdump: error 20: Descripción de ventana dañada en el desplazamiento 4: se "
+             QString("torvalen_layoutdump: error 20: Descripción de ventana dañada en el desplazamiento 4: se "
                      "esperaba un número de objetos de al menos 34, y dice 33\n"));
 }
 
-QTEST_GUILESS_MAIN(TstFrmSource)
-#include "tst_frm_source.moc"
+QTEST_GUILESS_MAIN(TstLayoutSource)
+#include "tst_layout_source.moc"

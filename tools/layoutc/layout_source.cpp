@@ -1,14 +1,45 @@
-#include "frm_source.h"
+#include "layout_source.h"
 
-#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
 
-namespace frm {
+namespace layout {
 
 namespace {
+
+// Why one value cannot be read; the parser puts "file:line: key: " in front of it.
+class ValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct KindEntry {
+    rt::Kind kind;
+    const char *word;
+};
+
+constexpr KindEntry kKinds[] = {
+    {rt::Kind::Window, "window"}, {rt::Kind::CommandButton, "button"}, {rt::Kind::TextBox, "textbox"},
+    {rt::Kind::Label, "label"},   {rt::Kind::PictureBox, "picture"},   {rt::Kind::Menu, "menu"},
+};
+
+struct KeyEntry {
+    rt::Field field;
+    const char *key;
+};
+
+constexpr KeyEntry kKeys[] = {
+    {rt::Field::Caption, "caption"},      {rt::Field::Place, "place"},         {rt::Field::Visible, "visible"},
+    {rt::Field::TabIndex, "tab"},         {rt::Field::BackColour, "background"}, {rt::Field::MultiLine, "multiline"},
+    {rt::Field::Font, "font"},            {rt::Field::Alignment, "align"},     {rt::Field::AutoSize, "autosize"},
+    {rt::Field::Picture, "image"},
+};
+
+constexpr const char *kIdentifierKeys[3] = {"first", "second", "type"};
+constexpr std::uint8_t kCentred = 2;
 
 std::string Quoted(std::string_view s)
 {
@@ -17,21 +48,41 @@ std::string Quoted(std::string_view s)
 
 bool IsIdentifier(std::string_view s)
 {
-    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_'))
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (s.empty() || !letter(s[0]))
         return false;
     for (char c : s)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+        if (!letter(c) && !(c >= '0' && c <= '9'))
             return false;
     return true;
+}
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::string_view TrimEnd(std::string_view s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
 }
 
 std::string_view Trim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return TrimEnd(s);
+}
+
+// Splits "word rest" at the first blank.
+std::pair<std::string, std::string> FirstWord(std::string_view s)
+{
+    const std::size_t gap = s.find_first_of(" \t");
+    if (gap == std::string_view::npos)
+        return {std::string(s), {}};
+    return {std::string(s.substr(0, gap)), std::string(Trim(s.substr(gap)))};
 }
 
 // Cuts a '#' comment, unless the '#' stands inside a quoted text.
@@ -50,7 +101,7 @@ std::string_view StripComment(std::string_view line)
     return line;
 }
 
-// Reads one value; throws std::string with the reason, which the caller puts behind file:line.
+// Reads one value, left to right.
 class ValueCursor {
 public:
     explicit ValueCursor(std::string_view s) : s_(s) {}
@@ -68,13 +119,13 @@ public:
     void end()
     {
         if (!atEnd())
-            throw "sobra texto tras el valor: " + Quoted(s_.substr(i_));
+            throw ValueError("sobra texto tras el valor: " + Quoted(s_.substr(i_)));
     }
     void comma()
     {
         space();
         if (i_ >= s_.size() || s_[i_] != ',')
-            throw std::string("se esperaba una coma") + (i_ < s_.size() ? " antes de " + Quoted(s_.substr(i_)) : "");
+            throw ValueError(std::string("se esperaba una coma") + (i_ < s_.size() ? " antes de " + Quoted(s_.substr(i_)) : ""));
         ++i_;
     }
     bool peek(char c)
@@ -87,23 +138,23 @@ public:
     {
         space();
         if (i_ >= s_.size() || s_[i_] != '"')
-            throw std::string("se esperaba un texto entre comillas");
+            throw ValueError("se esperaba un texto entre comillas");
         ++i_;
         std::string out;
         for (;;) {
             if (i_ >= s_.size())
-                throw std::string("falta la comilla que cierra el texto");
+                throw ValueError("falta la comilla que cierra el texto");
             const char c = s_[i_++];
             if (c == '"')
                 break;
             if (c == '\\') {
                 if (i_ >= s_.size() || (s_[i_] != '"' && s_[i_] != '\\'))
-                    throw std::string("en un texto solo valen los escapes \\\" y \\\\");
+                    throw ValueError("en un texto solo valen los escapes \\\" y \\\\");
                 out += s_[i_++];
                 continue;
             }
             if (static_cast<unsigned char>(c) < 0x20)
-                throw std::string("carácter de control en un texto");
+                throw ValueError("carácter de control en un texto");
             out += c;
         }
         return out;
@@ -116,33 +167,32 @@ public:
         while (i_ < s_.size() && s_[i_] != ' ' && s_[i_] != '\t' && s_[i_] != ',')
             ++i_;
         if (from == i_)
-            throw std::string("falta un valor");
+            throw ValueError("falta un valor");
         return std::string(s_.substr(from, i_ - from));
     }
 
-    std::int64_t integer(std::int64_t lo, std::int64_t hi, const char *what)
+    bool flag()
     {
         const std::string w = word();
-        std::size_t k = 0;
-        bool negative = false;
-        if (w[0] == '-' || w[0] == '+') {
-            negative = w[0] == '-';
-            k = 1;
-        }
-        if (k == w.size())
-            throw "se esperaba un número entero para " + std::string(what) + ", no " + Quoted(w);
+        if (w != "yes" && w != "no")
+            throw ValueError("se esperaba yes o no, no " + Quoted(w));
+        return w == "yes";
+    }
+
+    std::int64_t integer(std::int64_t lo, std::int64_t hi, const std::string &what)
+    {
+        return integerOf(word(), lo, hi, what);
+    }
+
+    static std::int64_t integerOf(const std::string &w, std::int64_t lo, std::int64_t hi, const std::string &what)
+    {
         std::int64_t v = 0;
-        for (; k < w.size(); ++k) {
-            if (!std::isdigit(static_cast<unsigned char>(w[k])))
-                throw "se esperaba un número entero para " + std::string(what) + ", no " + Quoted(w);
-            v = v * 10 + (w[k] - '0');
-            if (v > (std::int64_t(1) << 40))
-                break;
-        }
-        if (negative)
-            v = -v;
-        if (v < lo || v > hi)
-            throw std::string(what) + " " + w + " fuera de " + std::to_string(lo) + ".." + std::to_string(hi);
+        const char *last = w.data() + w.size();
+        const auto [ptr, ec] = std::from_chars(w.data(), last, v);
+        if (ec == std::errc::invalid_argument || ptr != last)
+            throw ValueError("se esperaba un número entero para " + what + ", no " + Quoted(w));
+        if (ec == std::errc::result_out_of_range || v < lo || v > hi)
+            throw ValueError(what + " " + w + " fuera de " + std::to_string(lo) + ".." + std::to_string(hi));
         return v;
     }
 
@@ -150,60 +200,66 @@ public:
     std::uint32_t points()
     {
         const std::string w = word();
+        const char *p = w.data();
+        const char *last = p + w.size();
         std::uint64_t whole = 0, frac = 0;
-        int decimals = 0;
-        std::size_t k = 0;
-        bool digits = false;
-        for (; k < w.size() && std::isdigit(static_cast<unsigned char>(w[k])); ++k, digits = true)
-            if ((whole = whole * 10 + (w[k] - '0')) > 1000000)
-                throw "tamaño de fuente " + Quoted(w) + " demasiado grande";
-        if (k < w.size() && w[k] == '.') {
-            for (++k; k < w.size() && std::isdigit(static_cast<unsigned char>(w[k])); ++k, digits = true) {
-                if (++decimals > 4)
-                    throw "el tamaño de fuente " + Quoted(w) + " tiene más de 4 decimales";
-                frac = frac * 10 + (w[k] - '0');
-            }
+        const auto wholeRead = std::from_chars(p, last, whole);
+        bool digits = wholeRead.ec != std::errc::invalid_argument;
+        if (wholeRead.ec == std::errc::result_out_of_range || whole > 1000000)
+            throw ValueError("tamaño de fuente " + Quoted(w) + " demasiado grande");
+        p = wholeRead.ptr;
+        std::ptrdiff_t decimals = 0;
+        if (p != last && *p == '.' && p + 1 != last && p[1] >= '0' && p[1] <= '9') {
+            const auto fracRead = std::from_chars(p + 1, last, frac);
+            decimals = fracRead.ptr - (p + 1);
+            if (decimals > 4)
+                throw ValueError("el tamaño de fuente " + Quoted(w) + " tiene más de 4 decimales");
+            p = fracRead.ptr;
+            digits = true;
+        } else if (p != last && *p == '.') {
+            ++p;
         }
-        if (!digits || k != w.size())
-            throw "se esperaba un tamaño de fuente en puntos, como 9.75, no " + Quoted(w);
+        if (!digits || p != last)
+            throw ValueError("se esperaba un tamaño de fuente en puntos, como 9.75, no " + Quoted(w));
         for (; decimals < 4; ++decimals)
             frac *= 10;
         const std::uint64_t size = whole * 10000 + frac;
         if (size > std::numeric_limits<std::uint32_t>::max())
-            throw "tamaño de fuente " + Quoted(w) + " demasiado grande";
+            throw ValueError("tamaño de fuente " + Quoted(w) + " demasiado grande");
         return static_cast<std::uint32_t>(size);
     }
 
     std::uint32_t colour()
     {
-        std::string w = word();
-        std::string digits;
-        if (w.size() > 2 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X'))
-            digits = w.substr(2);
-        else if (w.size() > 2 && w[0] == '&' && (w[1] == 'H' || w[1] == 'h'))
-            digits = w.substr(2, w.back() == '&' ? w.size() - 3 : std::string::npos);
-        if (digits.empty() || digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            throw "se esperaba un color 0x00BBGGRR o &H00BBGGRR&, no " + Quoted(w);
-        return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
+        const std::string w = word();
+        std::uint32_t v = 0;
+        if (w.size() > 2 && w.size() <= 10 && w[0] == '0' && (w[1] == 'x' || w[1] == 'X')) {
+            const char *last = w.data() + w.size();
+            const auto [ptr, ec] = std::from_chars(w.data() + 2, last, v, 16);
+            if (ec == std::errc() && ptr == last)
+                return v;
+        }
+        throw ValueError("se esperaba un color 0x00BBGGRR, no " + Quoted(w));
     }
 
+    // Hex digits in pairs; blanks between them are free.
     std::vector<std::uint8_t> hexBytes(std::size_t count)
     {
         std::string digits;
         for (; i_ < s_.size(); ++i_) {
             const char c = s_[i_];
-            if (c == ' ' || c == '\t' || c == '-')
+            if (c == ' ' || c == '\t')
                 continue;
-            if (!std::isxdigit(static_cast<unsigned char>(c)))
-                throw Quoted(std::string(1, c)) + " no es una cifra hexadecimal";
+            if (!IsHexDigit(c))
+                throw ValueError(Quoted(std::string(1, c)) + " no es una cifra hexadecimal");
             digits += c;
         }
         if (digits.size() != 2 * count)
-            throw "se esperaban " + std::to_string(count) + " bytes en hexadecimal (" +
-                std::to_string(2 * count) + " cifras), y hay " + std::to_string(digits.size()) + " cifras";
-        std::vector<std::uint8_t> out;
-        for (std::size_t k = 0; k < digits.size(); k += 2)
-            out.push_back(static_cast<std::uint8_t>(std::stoul(digits.substr(k, 2), nullptr, 16)));
+            throw ValueError("se esperaban " + std::to_string(count) + " bytes en hexadecimal (" +
+                             std::to_string(2 * count) + " cifras), y hay " + std::to_string(digits.size()) + " cifras");
+        std::vector<std::uint8_t> out(count);
+        for (std::size_t k = 0; k < count; ++k)
+            std::from_chars(digits.data() + 2 * k, digits.data() + 2 * k + 2, out[k], 16);
         return out;
     }
 
@@ -218,161 +274,179 @@ std::string ToCp1252(const std::string &utf8)
     if (t.ok())
         return std::move(t.bytes);
     if (t.badChar == 0)
-        throw std::string("texto que no es UTF-8 válido");
+        throw ValueError("texto que no es UTF-8 válido");
     std::size_t n = 1; // the bytes of the offending character, to show it
     while (t.badOffset + n < utf8.size() && (static_cast<unsigned char>(utf8[t.badOffset + n]) & 0xC0) == 0x80)
         ++n;
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(t.badChar));
-    throw "el carácter " + Quoted(utf8.substr(t.badOffset, n)) + " (" + code + ") no cabe en Windows-1252";
+    throw ValueError("el carácter " + Quoted(utf8.substr(t.badOffset, n)) + " (" + code + ") no cabe en Windows-1252");
 }
 
-struct Open {
-    enum class What { Header, Object } what;
-    int line;
-    int object = -1; // index in objects
-    std::map<std::string, int> seen; // property -> line
-};
+std::optional<rt::Kind> KindFromWord(std::string_view word)
+{
+    for (const auto &k : kKinds)
+        if (word == k.word)
+            return k.kind;
+    return std::nullopt;
+}
+
+const rt::PropertySchema *FindKey(rt::Kind kind, std::string_view key)
+{
+    for (const auto &s : rt::PropertySchemas())
+        if (s.kind == kind && !key.empty() && PropertyKey(s) == key)
+            return &s;
+    return nullptr;
+}
 
 class Parser {
 public:
     Parser(std::string_view text, const std::string &file, const PictureLoader &load)
         : text_(text), file_(file), load_(load) {}
 
-    Form parse();
+    Layout parse();
 
 private:
+    enum class Section { None, Identifiers, Object };
+
     std::string_view text_;
     const std::string &file_;
     const PictureLoader &load_;
     int line_ = 0;
-    Form form_;
-    std::vector<Open> stack_;
-    bool haveHeader_ = false;
+    Layout layout_;
+    Section section_ = Section::None;
+    int top_ = -1;        // the object of the open section
+    int item_ = -1;       // the open menu item, if any
+    int itemIndent_ = 0;  // how far its heading is indented
+    int identifiersLine_ = 0;
     bool haveIds_[3] = {};
     bool inMenus_ = false;
-    std::map<std::string, int> names_;    // name -> object
-    std::map<int, int> tabIndexes_;       // tab index -> object
+    std::map<std::string, int> names_;           // name -> object
+    std::map<int, int> tabIndexes_;              // tab index -> object
+    std::vector<std::map<std::string, int>> seen_; // per object: key -> line
+    std::map<std::string, int> identifiersSeen_;
 
     [[noreturn]] void fail(const std::string &message, int line = -1) const
     {
-        throw SourceError(file_, line < 0 ? line_ : line, message);
+        throw LayoutError(file_, line < 0 ? line_ : line, message);
     }
 
-    void begin(std::string_view rest);
-    void end();
-    void assign(std::string_view name, std::string_view value);
-    void headerValue(const std::string &name, std::string_view value);
+    void closeSection();
+    void heading(std::string_view content);
+    void item(int indent, std::string_view content);
+    void property(int indent, std::string_view key, std::string_view value);
+    int addObject(const std::string &word, const std::string &name, rt::Kind kind, int parent);
+    void identifierValue(const std::string &key, std::string_view value);
     void objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::string_view value);
 };
 
-void Parser::begin(std::string_view rest)
+int Parser::addObject(const std::string &word, const std::string &name, rt::Kind kind, int parent)
 {
-    rest = Trim(rest);
-    const std::size_t gap = rest.find_first_of(" \t");
-    const std::string kindWord(rest.substr(0, gap));
-    const std::string name(gap == std::string_view::npos ? std::string_view() : Trim(rest.substr(gap)));
+    if (!IsIdentifier(name))
+        fail("se esperaba el nombre del objeto tras " + Quoted(word) + (name.empty() ? "" : ", no " + Quoted(name)));
+    auto &objs = layout_.description.objects;
+    if (objs.size() > 255)
+        fail("más de 255 objetos tras la ventana");
+    if (auto it = names_.find(name); it != names_.end())
+        fail("el nombre " + Quoted(name) + " ya lo lleva el objeto " + std::to_string(it->second) + " (línea " +
+             std::to_string(layout_.lines[it->second]) + ")");
+    rt::ObjectRecord o;
+    o.number = static_cast<int>(objs.size());
+    o.name = name;
+    o.kind = kind;
+    o.parent = parent;
+    names_[name] = o.number;
+    objs.push_back(std::move(o));
+    layout_.lines.push_back(line_);
+    seen_.emplace_back();
+    return static_cast<int>(objs.size() - 1);
+}
 
-    if (kindWord == "Description" && name.empty()) {
-        if (!stack_.empty())
-            fail("Begin Description va fuera de todo objeto");
-        if (haveHeader_)
-            fail("segundo bloque Begin Description");
-        haveHeader_ = true;
-        stack_.push_back({Open::What::Header, line_, -1, {}});
+void Parser::closeSection()
+{
+    if (section_ == Section::Identifiers) {
+        for (int i = 0; i < 3; ++i)
+            if (!haveIds_[i])
+                fail(std::string("falta ") + kIdentifierKeys[i] + " en la sección identifiers", identifiersLine_);
+    } else if (section_ == Section::Object) {
+        const auto &objs = layout_.description.objects;
+        if (objs[top_].kind == rt::Kind::Menu && objs.back().number == top_)
+            fail("el menú " + Quoted(objs[top_].name) + " no tiene elementos", layout_.lines[top_]);
+    }
+    section_ = Section::None;
+    top_ = item_ = -1;
+}
+
+void Parser::heading(std::string_view content)
+{
+    closeSection();
+    if (content.find(':') != std::string_view::npos)
+        fail("una propiedad va sangrada bajo el título de su sección: " + Quoted(content));
+    const auto [word, name] = FirstWord(content);
+    if (word == "identifiers") {
+        if (!name.empty())
+            fail("la sección identifiers no lleva nombre");
+        if (identifiersLine_ != 0)
+            fail("segunda sección identifiers (la primera está en la línea " + std::to_string(identifiersLine_) + ")");
+        identifiersLine_ = line_;
+        section_ = Section::Identifiers;
         return;
     }
-    const std::optional<rt::Kind> kind = rt::KindFromName(kindWord);
+    if (word == "item")
+        fail("un item va sangrado bajo su menú");
+    const std::optional<rt::Kind> kind = KindFromWord(word);
     if (!kind)
-        fail("se esperaba Begin Description o Begin seguido de un tipo (Window, CommandButton, TextBox, Label, "
-             "PictureBox, Menu), no " + Quoted(kindWord));
-    if (!IsIdentifier(name))
-        fail("se esperaba el nombre del objeto tras Begin " + kindWord + (name.empty() ? "" : ", no " + Quoted(name)));
+        fail("se esperaba identifiers o una sección window, button, textbox, label, picture o menu, no " +
+             Quoted(word));
 
-    auto &objs = form_.description.objects;
-    if (!stack_.empty()) {
-        const Open &outer = stack_.back();
-        const bool inTopMenu = outer.what == Open::What::Object && stack_.size() == 1 &&
-                               objs[outer.object].kind == rt::Kind::Menu;
-        if (!inTopMenu || *kind != rt::Kind::Menu)
-            fail("dentro de un bloque solo cabe un elemento de menú (Begin Menu) dentro de un menú principal");
-    } else if (*kind == rt::Kind::Window) {
+    const auto &objs = layout_.description.objects;
+    if (*kind == rt::Kind::Window) {
         if (!objs.empty())
             fail("la ventana ha de ser el primer objeto, y solo uno");
     } else {
         if (objs.empty())
-            fail("el primer objeto ha de ser la ventana (Begin Window)");
+            fail("el primer objeto ha de ser la ventana (window)");
         if (*kind == rt::Kind::Menu)
             inMenus_ = true;
         else if (inMenus_)
             fail("los controles van antes de los menús");
     }
-    if (objs.size() > 255)
-        fail("más de 255 objetos tras la ventana");
-    if (auto it = names_.find(name); it != names_.end())
-        fail("el nombre " + Quoted(name) + " ya lo lleva el objeto " + std::to_string(it->second) + " (línea " +
-             std::to_string(form_.lines[it->second]) + ")");
-
-    rt::ObjectRecord o;
-    o.number = static_cast<int>(objs.size());
-    o.name = name;
-    o.kind = *kind;
-    if (!stack_.empty())
-        o.parent = stack_.back().object;
-    names_[name] = o.number;
-    objs.push_back(std::move(o));
-    form_.lines.push_back(line_);
-    stack_.push_back({Open::What::Object, line_, static_cast<int>(objs.size() - 1), {}});
+    top_ = addObject(word, name, *kind, -1);
+    if (*kind == rt::Kind::Menu)
+        layout_.description.objects[top_].opensList = true; // its items follow it in the block
+    section_ = Section::Object;
 }
 
-void Parser::end()
+void Parser::item(int indent, std::string_view content)
 {
-    if (stack_.empty())
-        fail("End sin Begin");
-    const Open open = stack_.back();
-    stack_.pop_back();
-    if (open.what == Open::What::Header) {
-        static const char *const kIds[3] = {"Identifier1", "Identifier2", "TypeIdentifier"};
-        for (int i = 0; i < 3; ++i)
-            if (!haveIds_[i])
-                fail(std::string("falta ") + kIds[i] + " en el bloque Description");
-        return;
-    }
-    auto &objs = form_.description.objects;
-    const rt::ObjectRecord &o = objs[open.object];
-    if (o.kind != rt::Kind::Menu)
-        return;
-    const bool opens = o.opensList.value_or(false);
-    if (stack_.empty()) {
-        if (!opens)
-            fail("el menú principal " + Quoted(o.name) + " necesita OpensList = True");
-        if (objs.back().number == o.number)
-            fail("el menú principal " + Quoted(o.name) + " no tiene elementos");
-    } else if (opens) {
-        fail("el elemento de menú " + Quoted(o.name) + " no puede abrir una lista: no hay submenús");
-    }
+    const auto [word, name] = FirstWord(content);
+    if (word != "item")
+        fail("se esperaba «clave: valor» o «item Nombre», no " + Quoted(content));
+    if (section_ != Section::Object || layout_.description.objects[top_].kind != rt::Kind::Menu)
+        fail("un item solo va sangrado bajo un menu");
+    if (item_ >= 0 && indent > itemIndent_)
+        fail("no hay submenús: el item " + Quoted(name) + " va sangrado bajo otro item");
+    item_ = addObject(word, name, rt::Kind::Menu, top_);
+    itemIndent_ = indent;
 }
 
-void Parser::headerValue(const std::string &name, std::string_view value)
+void Parser::identifierValue(const std::string &key, std::string_view value)
 {
-    static const char *const kIds[3] = {"Identifier1", "Identifier2", "TypeIdentifier"};
     for (int i = 0; i < 3; ++i) {
-        if (name != kIds[i])
+        if (key != kIdentifierKeys[i])
             continue;
-        if (haveIds_[i])
-            fail(name + " repetido");
         ValueCursor c(value);
         std::vector<std::uint8_t> bytes;
         try {
             bytes = c.hexBytes(16);
-        } catch (const std::string &why) {
-            fail(name + ": " + why);
+        } catch (const ValueError &e) {
+            fail(key + ": " + e.what());
         }
-        std::copy(bytes.begin(), bytes.end(), form_.description.identifiers[i].begin());
+        std::copy(bytes.begin(), bytes.end(), layout_.description.identifiers[i].begin());
         haveIds_[i] = true;
         return;
     }
-    fail(Quoted(name) + " no va en el bloque Description (son: Identifier1, Identifier2, TypeIdentifier)");
+    fail(Quoted(key) + " no va en la sección identifiers (son: first, second, type)");
 }
 
 void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::string_view value)
@@ -385,7 +459,7 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
         const std::string t = c.quoted();
         const std::string bytes = ToCp1252(t);
         if (bytes.size() > 0xFFFF)
-            throw std::string("texto de más de 65535 bytes");
+            throw ValueError("texto de más de 65535 bytes");
         if (s.field == Field::Caption)
             o.caption = t;
         else
@@ -393,10 +467,7 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
         break;
     }
     case ValueForm::Flag: {
-        const std::string w = c.word();
-        if (w != "True" && w != "False")
-            throw "se esperaba True o False, no " + Quoted(w);
-        const bool v = w == "True";
+        const bool v = c.flag();
         switch (s.field) {
         case Field::Visible: o.visible = v; break;
         case Field::MultiLine: o.multiLine = v; break;
@@ -405,15 +476,18 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
         }
         break;
     }
-    case ValueForm::Byte:
-        o.alignment = static_cast<std::uint8_t>(c.integer(0, 255, s.name));
+    case ValueForm::Byte: {
+        const std::string w = c.word();
+        o.alignment = w == "centre" ? kCentred
+                                    : static_cast<std::uint8_t>(ValueCursor::integerOf(w, 0, 255, PropertyKey(s)));
         break;
+    }
     case ValueForm::TabIndex: {
-        const int t = static_cast<int>(c.integer(0, 0xFFFF, s.name));
+        const int t = static_cast<int>(c.integer(0, 0xFFFF, PropertyKey(s)));
         if (auto it = tabIndexes_.find(t); it != tabIndexes_.end())
-            throw "el índice " + std::to_string(t) + " ya lo tiene " +
-                Quoted(form_.description.objects[it->second].name) + " (línea " +
-                std::to_string(form_.lines[it->second]) + ")";
+            throw ValueError("el índice " + std::to_string(t) + " ya lo tiene " +
+                             Quoted(layout_.description.objects[it->second].name) + " (línea " +
+                             std::to_string(layout_.lines[it->second]) + ")");
         tabIndexes_[t] = o.number;
         o.tabIndex = t;
         break;
@@ -441,7 +515,7 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
         rt::FontSpec f;
         f.name = c.quoted();
         if (ToCp1252(f.name).size() > 255)
-            throw std::string("nombre de fuente de más de 255 bytes");
+            throw ValueError("nombre de fuente de más de 255 bytes");
         c.comma();
         f.size = c.points();
         c.comma();
@@ -464,12 +538,12 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
         try {
             bytes = load_(name);
         } catch (const std::exception &e) {
-            throw std::string(e.what());
+            throw ValueError(e.what());
         }
         if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M')
-            throw "la imagen " + Quoted(name) + " no es un BMP (no empieza por «BM»)";
+            throw ValueError("la imagen " + Quoted(name) + " no es un BMP (no empieza por «BM»)");
         if (bytes.size() > 0xFFFFFFF0u)
-            throw "la imagen " + Quoted(name) + " es demasiado grande";
+            throw ValueError("la imagen " + Quoted(name) + " es demasiado grande");
         o.picture = std::move(bytes);
         break;
     }
@@ -480,104 +554,129 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
     c.end();
 }
 
-void Parser::assign(std::string_view name, std::string_view value)
+void Parser::property(int indent, std::string_view keyText, std::string_view value)
 {
-    const std::string prop(Trim(name));
-    if (!IsIdentifier(prop))
-        fail("se esperaba el nombre de una propiedad antes de «=», no " + Quoted(prop));
-    if (stack_.empty())
-        fail("la propiedad " + prop + " va fuera de todo bloque Begin ... End");
-    Open &open = stack_.back();
-    if (auto it = open.seen.find(prop); it != open.seen.end())
-        fail("propiedad " + prop + " repetida (ya en la línea " + std::to_string(it->second) + ")");
-    open.seen[prop] = line_;
-    if (open.what == Open::What::Header) {
-        headerValue(prop, value);
+    const std::string key(Trim(keyText));
+    if (section_ == Section::None)
+        fail("la propiedad " + key + " va fuera de toda sección");
+    std::map<std::string, int> &seen = section_ == Section::Identifiers ? identifiersSeen_
+                                       : seen_[item_ >= 0 && indent > itemIndent_ ? item_ : top_];
+    if (auto it = seen.find(key); it != seen.end())
+        fail("propiedad " + key + " repetida (ya en la línea " + std::to_string(it->second) + ")");
+    seen[key] = line_;
+    if (section_ == Section::Identifiers) {
+        identifierValue(key, value);
         return;
     }
-    rt::ObjectRecord &o = form_.description.objects[open.object];
-    const rt::PropertySchema *s = rt::FindProperty(o.kind, prop);
+    // A line no deeper than the open item's heading is the menu's own again.
+    if (item_ >= 0 && indent <= itemIndent_)
+        item_ = -1;
+    rt::ObjectRecord &o = layout_.description.objects[item_ >= 0 ? item_ : top_];
+    const rt::PropertySchema *s = FindKey(o.kind, key);
     if (!s) {
-        std::string names;
+        std::string keys;
         for (const auto &p : rt::PropertySchemas())
-            if (p.kind == o.kind)
-                names += (names.empty() ? "" : ", ") + std::string(p.name);
-        fail(Quoted(prop) + " no es una propiedad de " + rt::KindName(o.kind) + " (son: " + names + ")");
+            if (p.kind == o.kind && !PropertyKey(p).empty())
+                keys += (keys.empty() ? "" : ", ") + PropertyKey(p);
+        fail(Quoted(key) + " no es una propiedad de " + KindWord(o.kind, o.parent >= 0) + " (son: " + keys + ")");
     }
     try {
         objectValue(o, *s, value);
-    } catch (const std::string &why) {
-        fail(prop + ": " + why);
+    } catch (const ValueError &e) {
+        fail(key + ": " + e.what());
     }
 }
 
-Form Parser::parse()
+Layout Parser::parse()
 {
     std::string_view rest = text_;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF")
         rest.remove_prefix(3);
-    while (!rest.empty() || line_ == 0) {
+    while (!rest.empty()) {
         ++line_;
         const std::size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
 
-        line = Trim(StripComment(line));
-        if (line.empty())
+        line = TrimEnd(StripComment(line));
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string_view::npos)
             continue;
-        const std::size_t eq = line.find('=');
-        if (line == "End") {
-            end();
-        } else if (line.substr(0, 6) == "Begin " || line.substr(0, 6) == "Begin\t") {
-            begin(line.substr(6));
-        } else if (eq != std::string_view::npos) {
-            assign(line.substr(0, eq), line.substr(eq + 1));
-        } else {
-            fail("se esperaba Begin, End o Propiedad = valor, no " + Quoted(line));
-        }
+        if (line[indent] == '\t')
+            fail("sangría con tabulador: sangra con espacios");
+        const std::string_view content = line.substr(indent);
+        const std::size_t colon = content.find(':');
+        if (indent == 0)
+            heading(content);
+        else if (colon != std::string_view::npos)
+            property(static_cast<int>(indent), content.substr(0, colon), content.substr(colon + 1));
+        else
+            item(static_cast<int>(indent), content);
     }
-    if (!stack_.empty())
-        fail("falta End del bloque abierto en la línea " + std::to_string(stack_.back().line));
-    if (!haveHeader_)
-        fail("falta el bloque Begin Description con los tres identificadores", 1);
-    const auto &objs = form_.description.objects;
+    closeSection();
+    if (identifiersLine_ == 0)
+        fail("falta la sección identifiers con los tres identificadores", 1);
+    const auto &objs = layout_.description.objects;
     if (objs.empty())
-        fail("falta la ventana (Begin Window)", 1);
+        fail("falta la ventana (window)", 1);
     if (objs.size() == 1 || objs[1].kind == rt::Kind::Menu)
-        fail("la ventana no tiene controles", form_.lines[0]);
+        fail("la ventana no tiene controles", layout_.lines[0]);
     if (!inMenus_)
-        fail("la ventana no tiene menús", form_.lines[0]);
-    return std::move(form_);
+        fail("la ventana no tiene menús", layout_.lines[0]);
+    return std::move(layout_);
 }
 
 } // namespace
 
-Form ParseForm(std::string_view text, const std::string &file, const PictureLoader &loadPicture)
+const char *KindWord(rt::Kind kind, bool menuItem)
+{
+    if (kind == rt::Kind::Menu && menuItem)
+        return "item";
+    for (const auto &k : kKinds)
+        if (k.kind == kind)
+            return k.word;
+    return "?";
+}
+
+std::string PropertyKey(const rt::PropertySchema &schema)
+{
+    if (schema.field == rt::Field::Opaque) {
+        char key[8];
+        std::snprintf(key, sizeof key, "raw %02X", schema.code);
+        return key;
+    }
+    for (const auto &k : kKeys)
+        if (k.field == schema.field)
+            return k.key;
+    return {};
+}
+
+Layout ParseLayout(std::string_view text, const std::string &file, const PictureLoader &loadPicture)
 {
     return Parser(text, file, loadPicture).parse();
 }
 
-std::vector<std::uint8_t> CompileForm(std::string_view text, const std::string &file,
-                                      const PictureLoader &loadPicture)
+std::vector<std::uint8_t> CompileLayout(std::string_view text, const std::string &file,
+                                        const PictureLoader &loadPicture)
 {
-    const Form form = ParseForm(text, file, loadPicture);
+    const Layout layout = ParseLayout(text, file, loadPicture);
     std::vector<std::uint8_t> block;
     try {
-        block = rt::EncodeDescription(form.description);
+        block = rt::EncodeDescription(layout.description);
     } catch (const rt::EncodeError &e) {
-        const int line = e.object() >= 0 ? form.lines[e.object()] : 1;
-        throw SourceError(file, line, e.what());
+        const int line = e.object() >= 0 ? layout.lines[e.object()] : 1;
+        throw LayoutError(file, line, e.what());
     }
     // What the program will read must be what was written: decode and write again.
     try {
         if (rt::EncodeDescription(rt::DecodeDescription(block)) != block)
-            throw SourceError(file, 1, "error interno: el bloque leído de nuevo no da los mismos bytes");
-    } catch (const SourceError &) {
+            throw LayoutError(file, 1, "error interno: el bloque leído de nuevo no da los mismos bytes");
+    } catch (const LayoutError &) {
         throw;
     } catch (const std::exception &e) {
-        throw SourceError(file, 1, std::string("error interno: el bloque escrito no se lee: ") + e.what());
+        throw LayoutError(file, 1, std::string("error interno: el bloque escrito no se lee: ") + e.what());
     }
     return block;
 }
 
-} // namespace frm
+} // namespace layout

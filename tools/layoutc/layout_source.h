@@ -1,5 +1,6 @@
-// The layout source (.frm): a readable text form of the window description, compiled into
-// the binary block at build time. Plain C++, no Qt.
+// The layout source (.layout): the window description as readable sections, compiled into
+// the binary block at build time. The syntax is described at the top of window/torvalen.layout.
+// Plain C++, no Qt.
 #pragma once
 
 #include "description.h"
@@ -11,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
-namespace frm {
+namespace layout {
 
 // A fault in a layout source; what() is "file:line: message".
-class SourceError : public std::runtime_error {
+class LayoutError : public std::runtime_error {
 public:
-    SourceError(const std::string &file, int line, const std::string &message)
+    LayoutError(const std::string &file, int line, const std::string &message)
         : std::runtime_error(file + ":" + std::to_string(line) + ": " + message), line_(line), message_(message) {}
     int line() const noexcept { return line_; }
     const std::string &message() const noexcept { return message_; }
@@ -26,18 +27,25 @@ private:
     std::string message_;
 };
 
-// Gives the bytes of the picture a `Picture = name` names; throws std::runtime_error saying why not.
+// Gives the bytes of the picture an `image:` line names; throws std::runtime_error saying why not.
 using PictureLoader = std::function<std::vector<std::uint8_t>(const std::string &name)>;
 
-struct Form {
+struct Layout {
     rt::Description description;
-    std::vector<int> lines; // the Begin line of each object, by object number
+    std::vector<int> lines; // the heading line of each object, by object number
 };
 
-Form ParseForm(std::string_view text, const std::string &file, const PictureLoader &loadPicture);
+Layout ParseLayout(std::string_view text, const std::string &file, const PictureLoader &loadPicture);
 
-// Parses, encodes, and reads the block back as a check. Every fault comes out as SourceError.
-std::vector<std::uint8_t> CompileForm(std::string_view text, const std::string &file,
-                                      const PictureLoader &loadPicture);
+// Parses, encodes, and reads the block back as a check. Every fault comes out as LayoutError.
+std::vector<std::uint8_t> CompileLayout(std::string_view text, const std::string &file,
+                                        const PictureLoader &loadPicture);
 
-} // namespace frm
+// The words of the source, shared with the dump so that the two cannot drift apart.
+// A section's heading word: "window", "button", ...; a menu that does not open a list is an "item".
+const char *KindWord(rt::Kind kind, bool menuItem = false);
+// A property's key: "caption", "place", ..., or "raw 19" for a value the program leaves alone.
+// Empty for a menu's opens-a-list flag, which the source says by nesting items.
+std::string PropertyKey(const rt::PropertySchema &schema);
+
+} // namespace layout

@@ -1,12 +1,14 @@
-// Developer tool: prints a binary window description as text, close to the .frm syntax,
-// with the offset of every part and the framing codes between the records. A damaged
-// block is shown up to the fault, then the reader's error.
+// Developer tool: prints a binary window description as text in the .layout syntax, with
+// the offset of every part and the framing codes between the records. A damaged block is
+// shown up to the fault, then the reader's error.
 #include "description.h"
+#include "layout_source.h"
 #include "runtime_error.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,17 +67,17 @@ std::string Value(const rt::PropertySchema &s, std::span<const std::uint8_t> raw
         return std::to_string(r.place->left) + ", " + std::to_string(r.place->top) + ", " +
                std::to_string(r.place->width) + ", " + std::to_string(r.place->height);
     case Field::Visible:
-        return *r.visible ? "True" : "False";
+        return *r.visible ? "yes" : "no";
     case Field::MultiLine:
-        return *r.multiLine ? "True" : "False";
+        return *r.multiLine ? "yes" : "no";
     case Field::AutoSize:
-        return *r.autoSize ? "True" : "False";
+        return *r.autoSize ? "yes" : "no";
     case Field::OpensList:
-        return *r.opensList ? "True" : "False";
+        return *r.opensList ? "yes" : "no";
     case Field::TabIndex:
         return std::to_string(*r.tabIndex);
     case Field::Alignment:
-        return std::to_string(*r.alignment);
+        return *r.alignment == 2 ? "centre" : std::to_string(*r.alignment);
     case Field::BackColour:
         std::snprintf(buf, sizeof buf, "0x%08X", *r.backColour);
         return buf;
@@ -104,6 +106,8 @@ std::string Value(const rt::PropertySchema &s, std::span<const std::uint8_t> raw
     return HexBytes(raw);
 }
 
+// Prints each record once it has ended: only then is it known whether a menu record is a
+// menu of the bar or one of its items, which decides its heading and indentation.
 class Printer : public rt::DescriptionVisitor {
 public:
     void header(std::uint8_t count, const std::array<std::array<std::uint8_t, 16>, 3> &ids,
@@ -113,49 +117,68 @@ public:
                     "# @4 %u objetos tras la ventana\n"
                     "# @53 36 bytes a cero\n"
                     "# @89 longitud del resto: %u (bloque de %u bytes)\n"
-                    "Begin Description\n"
-                    "    Identifier1    = %s    # @5\n"
-                    "    Identifier2    = %s    # @21\n"
-                    "    TypeIdentifier = %s    # @37\n"
-                    "End\n",
+                    "identifiers\n"
+                    "    first:  %s    # @5\n"
+                    "    second: %s    # @21\n"
+                    "    type:   %s    # @37\n",
                     count, rest, rest + 89u, HexBytes(ids[0]).c_str(), HexBytes(ids[1]).c_str(),
                     HexBytes(ids[2]).c_str());
     }
     void beginRecord(std::size_t offset, std::uint32_t length, int number, std::string_view name,
                      rt::Kind kind) override
     {
-        std::printf("\n# @%zu objeto %d, registro de %u bytes\nBegin %s %.*s\n", offset, number, length,
-                    rt::KindName(kind), int(name.size()), name.data());
+        char about[80];
+        std::snprintf(about, sizeof about, "# @%zu objeto %d, registro de %u bytes", offset, number, length);
+        open_ = Record{about, std::string(name), kind, {}};
     }
     void property(std::size_t offset, const rt::PropertySchema &s, std::span<const std::uint8_t> raw,
                   const rt::ObjectRecord &r) override
     {
-        std::string line = "    " + std::string(s.name) + " = " + Value(s, raw, r);
-        if (line.size() < 56)
-            line.resize(56, ' ');
         char where[48];
-        std::snprintf(where, sizeof where, " # @%zu código %02X", offset, s.code);
-        std::printf("%s%s\n", line.c_str(), where);
+        std::snprintf(where, sizeof where, "# @%zu código %02X", offset, s.code);
+        const std::string key = layout::PropertyKey(s);
+        if (key.empty()) { // a menu's opens-a-list flag: the source says it by nesting
+            open_->lines.push_back(std::string(where) + (*r.opensList ? ": abre la lista de sus items" : ": no abre lista"));
+            return;
+        }
+        std::string line = key + ": " + Value(s, raw, r);
+        if (line.size() < 48)
+            line.resize(48, ' ');
+        open_->lines.push_back(line + " " + where);
     }
     void endRecord(std::size_t offset, const rt::ObjectRecord &r) override
     {
-        // The reader gives an item its parent only after the record, so follow the menus here.
-        std::string line = "End";
-        if (r.kind == rt::Kind::Menu) {
-            if (r.opensList.value_or(false))
-                top_ = r.name;
-            else
-                line += " # elemento de " + top_;
-        }
-        std::printf("%-56s # @%zu FF\n", line.c_str(), offset);
+        char end[32];
+        std::snprintf(end, sizeof end, "# @%zu FF", offset);
+        open_->lines.push_back(end);
+        flush(r.kind == rt::Kind::Menu && !r.opensList.value_or(false));
     }
     void framing(std::size_t offset, std::uint8_t code) override
     {
         std::printf("# @%zu enlace %02X\n", offset, code);
     }
 
+    // Prints the record being read, if any; after a fault, up to where the reader stopped.
+    void flush(bool menuItem = false)
+    {
+        if (!open_)
+            return;
+        const std::string indent(menuItem ? 4 : 0, ' ');
+        std::printf("\n%s\n%s%s %s\n", open_->about.c_str(), indent.c_str(), layout::KindWord(open_->kind, menuItem),
+                    open_->name.c_str());
+        for (const std::string &line : open_->lines)
+            std::printf("%s    %s\n", indent.c_str(), line.c_str());
+        open_.reset();
+    }
+
 private:
-    std::string top_;
+    struct Record {
+        std::string about;
+        std::string name;
+        rt::Kind kind;
+        std::vector<std::string> lines;
+    };
+    std::optional<Record> open_;
 };
 
 } // namespace
@@ -163,12 +186,12 @@ private:
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fputs("uso: torvalen_frmdump BLOQUE.bin\n", stderr);
+        std::fputs("uso: torvalen_layoutdump BLOQUE.bin\n", stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "torvalen_frmdump: no se puede leer «%s»\n", argv[1]);
+        std::fprintf(stderr, "torvalen_layoutdump: no se puede leer «%s»\n", argv[1]);
         return 1;
     }
     const std::vector<std::uint8_t> block{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -177,8 +200,9 @@ int main(int argc, char **argv)
         const rt::Description d = rt::DecodeDescription(block, printer);
         std::printf("\n# %zu objetos, %zu bytes: correcto\n", d.objects.size(), block.size());
     } catch (const rt::RuntimeError &e) {
+        printer.flush();
         std::fflush(stdout);
-        std::fprintf(stderr, "torvalen_frmdump: error %d: %s\n", e.code(), e.what());
+        std::fprintf(stderr, "torvalen_layoutdump: error %d: %s\n", e.code(), e.what());
         return 1;
     }
     return 0;
