@@ -13,6 +13,7 @@ packages=(
   dbus-daemon at-spi2-core                     # a D-Bus session with the accessibility bus, as screen readers use
   libfontconfig-dev                            # the run time starts fontconfig early
   libbenchmark-dev libxcb1-dev                 # micro-benchmarks; the start-up probe's X client
+  g++-mingw-w64-x86-64 wine                    # torvalen.exe, cross-built and tested under Wine
   doctest-dev                                  # the plain C++ tests' framework, header-only
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
