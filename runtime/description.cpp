@@ -3,37 +3,14 @@
 // offset and never in a read past the end.
 #include "description.h"
 
+#include "bytes.h"
 #include "runtime_error.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace rt {
 
 namespace {
-
-std::string Hex(std::uint8_t b)
-{
-    char buf[3];
-    std::snprintf(buf, sizeof buf, "%02X", b);
-    return buf;
-}
-
-std::string HexBytes(std::span<const std::uint8_t> bytes)
-{
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        if (!s.empty())
-            s += ' ';
-        s += Hex(b);
-    }
-    return s;
-}
-
-std::string Quoted(std::string_view utf8)
-{
-    return "«" + std::string(utf8) + "»";
-}
 
 [[noreturn]] void Fail(std::size_t offset, const std::string &expected)
 {

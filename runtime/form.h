@@ -1,27 +1,24 @@
-// The form run time's window: builds a Qt window from a decoded window description, binds
-// each (control, event) of a table to a handler, and offers the handlers text access by
-// control name, the window surface and the end of the program. Errors are caught here, once.
+// The form run time's window, without any toolkit: the plan built from the window description,
+// the table that binds each (control, event) to a handler, the event boundary, text access by
+// control name and the window surface's printed lines. A host shows it and delivers its events.
 #pragma once
 
 #include "description.h"
-
-#include <QHash>
-#include <QMainWindow>
+#include "host.h"
+#include "plan.h"
 
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
-class QAction;
-class QApplication;
-
 namespace rt {
-
-class Surface;
 
 enum class Event { Click, Change };
 
@@ -32,30 +29,37 @@ struct Binding {
     void (W::*handler)();
 };
 
-// What assistive technology says for a control whose name would tell a listener nothing.
-// Without one, a text box or picture box is spoken by its control name; buttons and labels
-// by their captions.
-struct AccessibleText {
-    std::string_view control;
-    std::string_view name;
-    std::string_view description;
+// Who the program is, as its build names it.
+struct ProgramIdentity {
+    std::string_view name;      // "TORVALEN": message titles, the application's name
+    std::string_view version;   // "1.00"
+    std::string_view desktopId; // the desktop entry and icons are installed under it
+};
+
+// All that a program hands the run time at start-up.
+struct Program {
+    ProgramIdentity identity;
+    std::span<const std::uint8_t> description; // the window description block
+    std::span<const std::uint8_t> icon;        // the program icon, an ICO file
+    std::span<const AccessibleText> spoken;
 };
 
 // One item for PrintItems: a text, or a value that holds nothing (drawn as nothing).
 using PrintItem = std::variant<std::monostate, std::string_view>;
 inline constexpr std::monostate Nothing{};
 
-class Form : public QMainWindow {
-    Q_OBJECT
-
+class Form {
 public:
     Form();
-    ~Form() override;
+    virtual ~Form();
+    Form(const Form &) = delete;
+    Form &operator=(const Form &) = delete;
+
+    // ---- For the handlers ----
 
     // Text of a text box, UTF-8. An unknown name, or a control that is no text box, raises.
     std::string GetText(std::string_view control) const;
     void SetText(std::string_view control, std::string_view text);
-
     // Draws the items one after another on the window surface, then moves a line lower.
     void PrintItems(std::initializer_list<PrintItem> items);
     // Erases everything drawn and sends the print position back to the top-left.
@@ -63,77 +67,59 @@ public:
     // Ends the program: nothing of the running handler runs after it.
     [[noreturn]] void EndProgram();
 
-    QWidget *control(std::string_view name) const;
-    QAction *menuItem(std::string_view name) const;
-    Surface *surface() const { return surface_; }
+    // ---- For the start-up routine and the hosts ----
 
-    // Builds every control and menu from the description, binds the table and gives the
-    // controls their spoken texts.
+    // Decodes the block and plans the window; raises RuntimeError on a bad block.
+    void Load(const Program &program);
+    void Load(const Description &description, const Program &program);
+    // Binds every row of the table; a name that is no control or menu item raises.
     template <class W>
-    void Build(const Description &description, std::span<const Binding<W>> bindings,
-               std::span<const AccessibleText> spoken = {})
+    void Bind(std::span<const Binding<W>> bindings)
     {
-        BuildWidgets(description);
         for (const Binding<W> &b : bindings) {
             auto handler = b.handler;
-            Connect(b.control, b.event, [this, handler] { (static_cast<W *>(this)->*handler)(); });
+            BindHandler(b.control, b.event, [this, handler] { (static_cast<W *>(this)->*handler)(); });
         }
-        Describe(spoken);
     }
+    void Attach(Host &host) { host_ = &host; }
 
-    // Sets what assistive technology says for the named controls; an unknown name raises.
-    void Describe(std::span<const AccessibleText> spoken);
-
-    // Shows the window at its stored place, active, with the focus on the first control in
-    // tab order that takes it.
-    void ShowAtStart();
-
-    // The event boundary: runs a handler and reports any error it raises.
+    const WindowPlan &plan() const { return plan_; }
+    const ProgramIdentity &identity() const { return identity_; }
+    // Whether an event of the object with this number runs a handler.
+    bool Bound(int object, Event event) const;
+    // An event of the object with this number: runs its handler, if any, inside the boundary.
+    void Deliver(int object, Event event);
+    // The event boundary: runs a handler and reports any error it raises. A handler that ends
+    // the program quits the host.
     void RunHandler(const std::function<void()> &handler);
 
-signals:
-    // After an error has been reported (tests and the soak watch it).
-    void errorReported(int number, const QString &description);
+    // The lines printed on the window surface, top first; the next goes below the last.
+    const std::vector<std::string> &surfaceLines() const { return lines_; }
+
+    // Called with every report before the host shows it (tests and the soak watch it).
+    std::function<void(const ErrorReport &)> onError;
 
 private:
-    void BuildWidgets(const Description &description);
-    void Connect(std::string_view control, Event event, std::function<void()> handler);
-    void Report(int number, const QString &description);
+    void BindHandler(std::string_view control, Event event, std::function<void()> handler);
+    const ControlPlan &textBox(std::string_view control) const;
+    Host &host() const;
 
-    QHash<QString, QWidget *> controls_;
-    QHash<QString, QAction *> menuItems_;
-    Surface *surface_ = nullptr;
-    QWidget *firstFocus_ = nullptr;
-    QRect clientPlace_;
+    WindowPlan plan_;
+    ProgramIdentity identity_;
+    Host *host_ = nullptr;
+    std::map<std::pair<int, Event>, std::function<void()>> handlers_;
+    std::vector<std::string> lines_;
 };
 
-// Sets up the application as the window expects it: Spanish locale and Qt's Spanish texts,
-// the default interface font, the style, the name and version.
-void PrepareApplication(QApplication &app);
-
-// Decodes the block, builds the window and binds its table; raises RuntimeError on a bad block.
+// Plans the program's window in a form of class W and binds W's table, W::kBindings.
 template <class W>
-void BuildForm(W &window, std::span<const std::uint8_t> block, std::span<const AccessibleText> spoken = {})
+void Prepare(W &form, const Program &program)
 {
-    window.Build(DecodeDescription(block), std::span<const Binding<W>>(W::kBindings), spoken);
+    form.Load(program);
+    form.Bind(std::span<const Binding<W>>(W::kBindings));
 }
 
-// The start-up routine: builds and shows the window from its description and runs the event
-// loop until the program ends. The program's main returns what it returns.
-// `icon` is the resource path of the program's icon; `spoken` goes to Form::Describe.
-int StartProgram(int &argc, char **argv, const std::function<Form *()> &makeWindow,
-                 std::span<const std::uint8_t> block, const QString &icon,
-                 const std::function<void(Form &, const Description &)> &build);
-
-template <class W>
-int Start(int &argc, char **argv, std::span<const std::uint8_t> block, const QString &icon,
-          std::span<const AccessibleText> spoken = {})
-{
-    return StartProgram(
-        argc, argv, [] { return new W; }, block, icon,
-        [spoken](Form &form, const Description &d) {
-            static_cast<W &>(form).Build(d, std::span<const Binding<W>>(W::kBindings), spoken);
-        });
-}
+// The text of the report of a run-time error, as every host shows it.
+ErrorReport ReportOf(int number, std::string_view description, std::string_view title);
 
 } // namespace rt

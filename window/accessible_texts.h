@@ -3,7 +3,7 @@
 // the labels beside them.
 #pragma once
 
-#include "form.h"
+#include "plan.h"
 
 #include <array>
 

@@ -1,9 +1,8 @@
-#include "accessible_texts.h"
-#include "description_block.h"
+#include "program.h"
+#include "qt/start.h"
 #include "torvalen.h"
 
 int main(int argc, char **argv)
 {
-    return rt::Start<TORVALEN>(argc, argv, torvalen::DescriptionBlock(), QStringLiteral(":/torvalen/torvalen.ico"),
-                               torvalen::kAccessibleTexts);
+    return rt::qt::Run<TORVALEN>(argc, argv, torvalen::Program());
 }

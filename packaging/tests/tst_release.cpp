@@ -1,7 +1,8 @@
 // What the program tells the system about itself: the Windows resource script configured
 // into the build tree (version record and icon resources), and the application's name,
 // version and desktop file name, which must agree with what the packages install.
-#include "form.h"
+#include "program.h"
+#include "qt/window.h"
 
 #include <QApplication>
 #include <QFile>
@@ -192,7 +193,7 @@ void TstRelease::iconResources()
 // says of its name and version agrees with its version record.
 void TstRelease::identity()
 {
-    rt::PrepareApplication(*qApp);
+    rt::qt::PrepareApplication(*qApp, torvalen::Program().identity);
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(TORVALEN_APP_ID));
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(TORVALEN_VERSION_TEXT));
     QCOMPARE(QCoreApplication::applicationVersion(),

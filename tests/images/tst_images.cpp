@@ -1,7 +1,8 @@
 // The picture and icon decoders give what Qt's image reader gives for the same bytes, take
 // nothing they cannot read in full, and leave the rest to Qt.
 #include "art.h"
-#include "images.h"
+#include "image.h"
+#include "qt/images.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -13,6 +14,26 @@ namespace {
 std::span<const std::uint8_t> Span(const QByteArray &b)
 {
     return {reinterpret_cast<const std::uint8_t *>(b.constData()), std::size_t(b.size())};
+}
+
+// The core's decoders, seen as the Qt host hands them to Qt: null or empty where they take nothing.
+QImage DecodedBmp(const QByteArray &bmp)
+{
+    return rt::qt::PictureOf(rt::DecodeBmp(Span(bmp)), {});
+}
+
+QList<QImage> DecodedIco(const QByteArray &ico)
+{
+    QList<QImage> images;
+    for (const rt::Image &image : rt::DecodeIco(Span(ico)))
+        images.append(rt::qt::ToQImage(image).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return images;
+}
+
+// The picture box's picture: the core's, or Qt's reader for what the core does not take.
+QImage Picture(const QByteArray &bmp)
+{
+    return rt::qt::PictureOf(rt::DecodeBmp(Span(bmp)), Span(bmp));
 }
 
 // Every image Qt's reader finds in the bytes, with the plugins it has.
@@ -118,13 +139,13 @@ void TstImages::bmpAsQtReadsIt()
     QFETCH(QByteArray, bmp);
     const QList<QImage> expected = QtImages(bmp, "BMP");
     QCOMPARE(expected.size(), 1);
-    const QImage decoded = rt::DecodeBmp(Span(bmp));
+    const QImage decoded = DecodedBmp(bmp);
     QVERIFY(!decoded.isNull());
     QCOMPARE(decoded.format(), expected[0].format());
     QCOMPARE(decoded, expected[0]);
     QCOMPARE(decoded.dotsPerMeterX(), expected[0].dotsPerMeterX());
     QCOMPARE(decoded.dotsPerMeterY(), expected[0].dotsPerMeterY());
-    QCOMPARE(rt::PictureFromBmp(Span(bmp)), expected[0]);
+    QCOMPARE(Picture(bmp), expected[0]);
 }
 
 void TstImages::icoAsQtReadsIt_data()
@@ -149,7 +170,7 @@ void TstImages::icoAsQtReadsIt()
         }
     }
     QVERIFY(!expected.isEmpty());
-    const QList<QImage> decoded = rt::DecodeIco(Span(ico));
+    const QList<QImage> decoded = DecodedIco(ico);
     QCOMPARE(decoded.size(), expected.size());
     for (const QImage &image : decoded) {
         QVERIFY2(expected.contains(image.width()), qPrintable(QString::number(image.width())));
@@ -161,7 +182,7 @@ void TstImages::icoAsQtReadsIt()
 void TstImages::programIconIsTheDrawing()
 {
     const QList<torvalen::art::IconImage> drawn = torvalen::art::iconImages();
-    const QList<QImage> decoded = rt::DecodeIco(Span(torvalen::art::iconIco()));
+    const QList<QImage> decoded = DecodedIco(torvalen::art::iconIco());
     QCOMPARE(decoded.size(), 2);
     QCOMPARE(decoded[0].convertToFormat(QImage::Format_ARGB32), drawn[1].toImage());
     QCOMPARE(decoded[1].convertToFormat(QImage::Format_ARGB32), drawn[2].toImage());
@@ -182,12 +203,12 @@ void TstImages::leftToQt()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, isIcon);
     if (isIcon) {
-        QVERIFY(rt::DecodeIco(Span(bytes)).isEmpty());
+        QVERIFY(DecodedIco(bytes).isEmpty());
     } else {
-        QVERIFY(rt::DecodeBmp(Span(bytes)).isNull());
+        QVERIFY(DecodedBmp(bytes).isNull());
         const QImage fromQt = QImage::fromData(bytes);
         QVERIFY(!fromQt.isNull());
-        QCOMPARE(rt::PictureFromBmp(Span(bytes)), fromQt);
+        QCOMPARE(Picture(bytes), fromQt);
     }
 }
 
@@ -214,9 +235,9 @@ void TstImages::damagedFiles()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, isIcon);
     if (isIcon)
-        QVERIFY(rt::DecodeIco(Span(bytes)).isEmpty());
+        QVERIFY(DecodedIco(bytes).isEmpty());
     else
-        QVERIFY(rt::DecodeBmp(Span(bytes)).isNull());
+        QVERIFY(DecodedBmp(bytes).isNull());
 }
 
 QTEST_MAIN(TstImages)

@@ -60,12 +60,12 @@ private slots:
     void resultChangeIsAnnounced();
 
 private:
-    std::unique_ptr<TORVALEN> w;
+    std::unique_ptr<TestWindow> w;
 };
 
 void TstAccessibility::initTestCase()
 {
-    rt::PrepareApplication(*qApp);
+    PrepareTestApplication();
     QAccessible::installUpdateHandler(Record);
 }
 

@@ -2,7 +2,7 @@
 // the window surface, and run-time errors at the event boundary.
 #include "window_fixture.h"
 
-#include "surface.h"
+#include "qt/surface.h"
 
 #include <QClipboard>
 #include <QSignalSpy>
@@ -51,12 +51,12 @@ private:
     void setBoxes(const QList<std::pair<QString, QString>> &texts);
     void trigger(const QString &how);
     QString result() const { return TextOf(w->control("RESULTADO")); }
-    std::unique_ptr<TORVALEN> w;
+    std::unique_ptr<TestWindow> w;
 };
 
 void TstCommands::initTestCase()
 {
-    rt::PrepareApplication(*qApp);
+    PrepareTestApplication();
 }
 
 void TstCommands::init()
@@ -218,10 +218,10 @@ void TstCommands::copyOfLargo()
 
 void TstCommands::surface()
 {
-    rt::Surface *s = w->surface();
+    rt::qt::Surface *s = w->surface();
     trigger("invoke:MSG");
     trigger("invoke:MSG");
-    QCOMPARE(s->lines(), QStringList({"", " xx M2 yy ML", "", " xx M2 yy ML"}));
+    QCOMPARE(PrintedLines(*w), QStringList({"", " xx M2 yy ML", "", " xx M2 yy ML"}));
     QCOMPARE(result(), kSample);
     QCOMPARE(result().size(), 132);
 
@@ -242,12 +242,12 @@ void TstCommands::surface()
 
     setBoxes({{"LARGO", "7"}});
     trigger("invoke:RESETEA");
-    QVERIFY(s->lines().isEmpty());
+    QVERIFY(PrintedLines(*w).isEmpty());
     QVERIFY(!inked());
     QCOMPARE(result(), QString());
     QCOMPARE(TextOf(w->control("LARGO")), QString("7"));
     trigger("invoke:MSG");
-    QCOMPARE(s->lines(), QStringList({"", " xx M2 yy ML"}));
+    QCOMPARE(PrintedLines(*w), QStringList({"", " xx M2 yy ML"}));
 }
 
 void TstCommands::overflow_data()
@@ -270,7 +270,7 @@ void TstCommands::overflow()
     QFETCH(QString, text);
     setBoxes({{box, text}});
     w->SetText("RESULTADO", "antes");
-    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    QSignalSpy errors(w.get(), &rt::qt::Window::errorReported);
     ModalWatcher watcher;
     watcher.arm();
     trigger(how);
@@ -300,7 +300,7 @@ void TstCommands::exitEndsAtOnce()
 {
     QFETCH(QString, how);
     setBoxes({{"LARGO", "5"}});
-    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    QSignalSpy errors(w.get(), &rt::qt::Window::errorReported);
     trigger(how);
     QVERIFY(!w->isVisible());
     QCOMPARE(errors.size(), 0);
@@ -324,7 +324,7 @@ void TstCommands::openingMenuRunsNothing()
 void TstCommands::closingRunsNoHandler()
 {
     w->SetText("RESULTADO", "igual");
-    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    QSignalSpy errors(w.get(), &rt::qt::Window::errorReported);
     QVERIFY(w->close());
     QVERIFY(!w->isVisible());
     QVERIFY(QGuiApplication::quitOnLastWindowClosed()); // the only window: its closing ends the loop
@@ -375,10 +375,10 @@ void TstCommands::errorsAtTheBoundary()
     QFETCH(int, number);
     QFETCH(QString, description);
     w->SetText("RESULTADO", "antes");
-    QSignalSpy errors(w.get(), &rt::Form::errorReported);
+    QSignalSpy errors(w.get(), &rt::qt::Window::errorReported);
     ModalWatcher watcher;
     watcher.arm();
-    w->RunHandler([&] { thrower(*w); });
+    w->RunHandler([&] { thrower(w->torvalen()); });
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.at(0).at(0).toInt(), number);
     QCOMPARE(errors.at(0).at(1).toString(), description);

@@ -19,12 +19,12 @@ private slots:
     void contextMenu();
 
 private:
-    std::unique_ptr<TORVALEN> w;
+    std::unique_ptr<TestWindow> w;
 };
 
 void TstEditing::initTestCase()
 {
-    rt::PrepareApplication(*qApp);
+    PrepareTestApplication();
 }
 
 void TstEditing::init()

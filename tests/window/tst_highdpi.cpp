@@ -4,7 +4,7 @@
 // the device resolution, and no caption runs past its control.
 #include "window_fixture.h"
 
-#include "controls.h"
+#include "qt/controls.h"
 
 #include <QLabel>
 
@@ -44,7 +44,7 @@ private slots:
     void captionsFit();
 
 private:
-    std::unique_ptr<TORVALEN> w;
+    std::unique_ptr<TestWindow> w;
     double ratio_ = 1;
     QImage shot; // the whole window, in device pixels
     // A device pixel well inside the logical pixel at `p` of the window.
@@ -56,7 +56,7 @@ private:
 
 void TstHighDpi::initTestCase()
 {
-    rt::PrepareApplication(*qApp);
+    PrepareTestApplication();
     ratio_ = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
 }
 
@@ -106,7 +106,7 @@ void TstHighDpi::colours()
 // nearest neighbour, the picture keeps its six colours and no blend appears between them.
 void TstHighDpi::pictureByWholePixels()
 {
-    auto *box = qobject_cast<rt::PictureBox *>(w->control("Picture1"));
+    auto *box = qobject_cast<rt::qt::PictureBox *>(w->control("Picture1"));
     QVERIFY(box);
     const QImage picture = box->picture();
     const QRect inside = box->contentsRect();
@@ -180,7 +180,7 @@ void TstHighDpi::captionsFit()
         t->resize(label->width() + 200, label->height() + 20);
         twin.reset(t);
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        twin.reset(new rt::CommandButton(button->text(), w->centralWidget()));
+        twin.reset(new rt::qt::CommandButton(button->text(), w->centralWidget()));
         twin->resize(button->width() + 200, button->height());
     }
     QVERIFY(twin);

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QMetaObject>
 
-#include "controls.h"
-#include "surface.h"
+#include "qt/controls.h"
+#include "qt/surface.h"
 
 class TstLayout : public QObject {
     Q_OBJECT
@@ -30,12 +30,12 @@ private slots:
     void picture();
 
 private:
-    std::unique_ptr<TORVALEN> w;
+    std::unique_ptr<TestWindow> w;
 };
 
 void TstLayout::initTestCase()
 {
-    rt::PrepareApplication(*qApp);
+    PrepareTestApplication();
 }
 
 void TstLayout::init()
@@ -58,19 +58,19 @@ void TstLayout::controls_data()
 
     struct Row { const char *name, *cls; QRect place; const char *caption; bool visible; };
     const Row rows[] = {
-        {"NOAUN", "rt::CommandButton", {184, 352, 57, 25}, "NO AUN", false},
-        {"RESETEA", "rt::CommandButton", {24, 352, 65, 25}, "RESET", false},
-        {"MSG", "rt::CommandButton", {104, 352, 65, 25}, "MSG", false},
-        {"Picture1", "rt::PictureBox", {344, 8, 97, 65}, "", true},
-        {"SALIR", "rt::CommandButton", {376, 288, 65, 41}, "SALIR", true},
-        {"DIAMETRO", "rt::TextBox", {160, 304, 57, 25}, "", true},
-        {"CIRCULO", "rt::CommandButton", {24, 304, 105, 25}, "CI&RCULO", true},
-        {"ALTURA", "rt::TextBox", {280, 248, 57, 25}, "", true},
-        {"BASE", "rt::TextBox", {160, 248, 57, 25}, "", true},
-        {"TRIANGULO", "rt::CommandButton", {24, 248, 105, 25}, "&TRIANGULO", true},
-        {"ANCHO", "rt::TextBox", {280, 192, 57, 25}, "", true},
-        {"LARGO", "rt::TextBox", {160, 192, 57, 25}, "", true},
-        {"CUADRILATERO", "rt::CommandButton", {24, 192, 105, 25}, "CUA&DRILATERO", true},
+        {"NOAUN", "rt::qt::CommandButton", {184, 352, 57, 25}, "NO AUN", false},
+        {"RESETEA", "rt::qt::CommandButton", {24, 352, 65, 25}, "RESET", false},
+        {"MSG", "rt::qt::CommandButton", {104, 352, 65, 25}, "MSG", false},
+        {"Picture1", "rt::qt::PictureBox", {344, 8, 97, 65}, "", true},
+        {"SALIR", "rt::qt::CommandButton", {376, 288, 65, 41}, "SALIR", true},
+        {"DIAMETRO", "rt::qt::TextBox", {160, 304, 57, 25}, "", true},
+        {"CIRCULO", "rt::qt::CommandButton", {24, 304, 105, 25}, "CI&RCULO", true},
+        {"ALTURA", "rt::qt::TextBox", {280, 248, 57, 25}, "", true},
+        {"BASE", "rt::qt::TextBox", {160, 248, 57, 25}, "", true},
+        {"TRIANGULO", "rt::qt::CommandButton", {24, 248, 105, 25}, "&TRIANGULO", true},
+        {"ANCHO", "rt::qt::TextBox", {280, 192, 57, 25}, "", true},
+        {"LARGO", "rt::qt::TextBox", {160, 192, 57, 25}, "", true},
+        {"CUADRILATERO", "rt::qt::CommandButton", {24, 192, 105, 25}, "CUA&DRILATERO", true},
         {"RESULTADO", "QPlainTextEdit", {24, 96, 417, 57}, "", true},
         // Labels fit their caption: only the top-left is stored exactly.
         {"Label7", "QLabel", {115, 48, 157, 15}, "Medición de Sitios en metros", true},
@@ -217,7 +217,7 @@ void TstLayout::startState()
     QCOMPARE(QApplication::focusWidget(), w->control("RESULTADO"));
     for (const char *box : {"RESULTADO", "LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"})
         QCOMPARE(TextOf(w->control(box)), QString());
-    QVERIFY(w->surface()->lines().isEmpty());
+    QVERIFY(PrintedLines(*w).isEmpty());
     // Typing goes to the result box straight away.
     QTest::keyClicks(QApplication::focusWidget(), "hola");
     QCOMPARE(TextOf(w->control("RESULTADO")), QString("hola"));
@@ -278,7 +278,7 @@ void TstLayout::resizeKeepsPlaces()
 
 void TstLayout::picture()
 {
-    auto *box = qobject_cast<rt::PictureBox *>(w->control("Picture1"));
+    auto *box = qobject_cast<rt::qt::PictureBox *>(w->control("Picture1"));
     QVERIFY(box);
     QCOMPARE(box->picture().size(), QSize(114, 74));
     QVERIFY(box->focusPolicy() & Qt::TabFocus);

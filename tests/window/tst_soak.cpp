@@ -5,7 +5,7 @@
 // TORVALEN_SOAK_COMMANDS sets the length (2,000 by default), TORVALEN_SOAK_SEED the seed.
 #include "window_fixture.h"
 
-#include "controls.h"
+#include "qt/controls.h"
 #include "figures.h"
 #include "runtime_error.h"
 
@@ -125,12 +125,12 @@ private:
     QString sentence(const QString &figure, const State &s) const;
     QString type(const QString &box, const QString &text);
     QWidget *keyTarget();
-    std::unique_ptr<TORVALEN> w;
+    std::unique_ptr<TestWindow> w;
 };
 
 void TstSoak::initTestCase()
 {
-    rt::PrepareApplication(*qApp);
+    PrepareTestApplication();
 }
 
 TstSoak::State TstSoak::state() const
@@ -158,7 +158,7 @@ QString TstSoak::sentence(const QString &figure, const State &s) const
 }
 
 // What the soak found: a measure box kept one undo step per character typed, for ever. Now
-// the history is dropped past rt::TextBox::kUndoSteps, keeping the text, caret and selection.
+// the history is dropped past rt::qt::TextBox::kUndoSteps, keeping the text, caret and selection.
 void TstSoak::undoStaysBounded_data()
 {
     QTest::addColumn<int>("typed"); // 'x' keys typed into the empty box
@@ -167,7 +167,7 @@ void TstSoak::undoStaysBounded_data()
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("start");
 
-    const int bound = int(rt::TextBox::kUndoSteps);
+    const int bound = int(rt::qt::TextBox::kUndoSteps);
     QTest::newRow("a short typing is undone whole") << 100 << QStringList{"Ctrl+Z"} << 0 << 0 << "";
     QTest::newRow("regression: a long typing is undone only back to the bound")
         << 3 * bound << QStringList{"Ctrl+Z"} << 2 * bound << 3 * bound - 1 << "x";
@@ -245,7 +245,7 @@ void TstSoak::soak()
     // Counted, not kept: a spy's growing list would be the soak's own leak.
     int reported = 0, lastNumber = 0;
     QString lastDescription;
-    connect(w.get(), &rt::Form::errorReported, this, [&](int number, const QString &description) {
+    connect(w.get(), &rt::qt::Window::errorReported, this, [&](int number, const QString &description) {
         ++reported;
         lastNumber = number;
         lastDescription = description;

@@ -2,8 +2,8 @@
 // widget tests on the offscreen platform.
 #pragma once
 
-#include "accessible_texts.h"
-#include "description_block.h"
+#include "program.h"
+#include "qt/window.h"
 #include "torvalen.h"
 
 #include <QAbstractButton>
@@ -17,14 +17,44 @@
 
 #include <memory>
 
-inline std::unique_ptr<TORVALEN> OpenWindow()
+// The form with its table bound, made before the Qt window that is built from its plan.
+struct PreparedForm {
+    TORVALEN form;
+    PreparedForm() { rt::Prepare(form, torvalen::Program()); }
+};
+
+// The real window over the Qt host, with the form's text access by name at hand.
+class TestWindow : private PreparedForm, public rt::qt::Window {
+public:
+    TestWindow() : rt::qt::Window(PreparedForm::form) {}
+    TORVALEN &torvalen() { return PreparedForm::form; }
+    using rt::qt::Window::SetText;
+    void SetText(std::string_view control, std::string_view text) { torvalen().SetText(control, text); }
+    void RunHandler(const std::function<void()> &handler) { torvalen().RunHandler(handler); }
+};
+
+// The application set up as the program sets it up.
+inline void PrepareTestApplication()
 {
-    auto window = std::make_unique<TORVALEN>();
-    rt::BuildForm(*window, torvalen::DescriptionBlock(), torvalen::kAccessibleTexts);
+    rt::qt::PrepareApplication(*qApp, torvalen::Program().identity);
+}
+
+inline std::unique_ptr<TestWindow> OpenWindow()
+{
+    auto window = std::make_unique<TestWindow>();
     window->ShowAtStart();
     if (!QTest::qWaitForWindowActive(window.get()))
         qWarning("window did not become active");
     return window;
+}
+
+// The lines printed on the window surface, top first.
+inline QStringList PrintedLines(TestWindow &w)
+{
+    QStringList lines;
+    for (const std::string &line : w.torvalen().surfaceLines())
+        lines << QString::fromStdString(line);
+    return lines;
 }
 
 inline QString TextOf(QWidget *w)

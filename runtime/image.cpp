@@ -1,27 +1,19 @@
-#include "images.h"
+#include "image.h"
 
-#include <QFile>
-#include <QPixmap>
+#include "bytes.h"
 
 #include <map>
+#include <utility>
 
 namespace rt {
 namespace {
 
-// Little-endian reads that fail instead of reading past the end.
-class Bytes {
-public:
-    explicit Bytes(std::span<const std::uint8_t> b) : b_(b) {}
-    bool has(std::size_t at, std::size_t n) const { return at <= b_.size() && n <= b_.size() - at; }
-    std::uint32_t u16(std::size_t at) const { return b_[at] | (b_[at + 1] << 8); }
-    std::uint32_t u32(std::size_t at) const { return u16(at) | (u16(at + 2) << 16); }
-    std::int32_t i32(std::size_t at) const { return static_cast<std::int32_t>(u32(at)); }
-    std::uint8_t operator[](std::size_t at) const { return b_[at]; }
-    std::span<const std::uint8_t> span() const { return b_; }
+using Bytes = LittleEndian;
 
-private:
-    std::span<const std::uint8_t> b_;
-};
+constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    return 0xFF000000u | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
+}
 
 constexpr std::uint32_t kInfoHeaderSize = 40; // BITMAPINFOHEADER; larger versions extend it
 constexpr std::int32_t kMaxSide = 1 << 14;    // far beyond any picture or icon of a form
@@ -60,20 +52,20 @@ bool ReadDibHeader(const Bytes &b, std::size_t at, DibHeader &h)
     return h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 24 || h.bits == 32;
 }
 
-QRgb PaletteEntry(const Bytes &b, std::size_t palette, std::uint32_t index)
+std::uint32_t PaletteEntry(const Bytes &b, std::size_t palette, std::uint32_t index)
 {
     const std::size_t at = palette + 4 * std::size_t{index};
-    return qRgb(b[at + 2], b[at + 1], b[at]);
+    return Rgb(b[at + 2], b[at + 1], b[at]);
 }
 
 // One pixel of a bottom-up or top-down row of `bits` per pixel; colour bitmaps only.
-QRgb Pixel(const Bytes &b, std::size_t row, int x, int bits, std::size_t palette, std::uint32_t colours, bool &bad)
+std::uint32_t Pixel(const Bytes &b, std::size_t row, int x, int bits, std::size_t palette, std::uint32_t colours, bool &bad)
 {
     switch (bits) {
     case 24:
     case 32: {
         const std::size_t at = row + std::size_t(x) * (bits / 8);
-        return qRgb(b[at + 2], b[at + 1], b[at]);
+        return Rgb(b[at + 2], b[at + 1], b[at]);
     }
     default: {
         const int perByte = 8 / bits;
@@ -89,7 +81,7 @@ QRgb Pixel(const Bytes &b, std::size_t row, int x, int bits, std::size_t palette
 }
 
 // An icon image: header, palette, colour rows, then the 1-bit mask (1 = transparent).
-QImage DecodeIconDib(const Bytes &b, std::size_t at, int &depth)
+Image DecodeIconDib(const Bytes &b, std::size_t at, int &depth)
 {
     DibHeader h;
     if (!ReadDibHeader(b, at, h) || h.height <= 0 || h.height % 2 != 0)
@@ -113,33 +105,31 @@ QImage DecodeIconDib(const Bytes &b, std::size_t at, int &depth)
             for (int x = 0; x < width && !ownAlpha; ++x)
                 ownAlpha = b[pixels + stride * y + 4 * std::size_t(x) + 3] != 0;
 
-    QImage image(width, height, QImage::Format_ARGB32);
-    if (image.isNull())
-        return {};
+    Image image{width, height, 0, 0, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
     bool bad = false;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = pixels + stride * (height - 1 - y);
         const std::size_t maskRow = mask + maskStride * (height - 1 - y);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::uint32_t *line = image.pixels.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
-            const QRgb colour = Pixel(b, row, x, h.bits, palette, colours, bad);
+            const std::uint32_t colour = Pixel(b, row, x, h.bits, palette, colours, bad);
             int alpha;
             if (ownAlpha)
                 alpha = b[row + 4 * std::size_t(x) + 3];
             else
                 alpha = (b[maskRow + std::size_t(x / 8)] & (0x80 >> (x % 8))) ? 0 : 255;
-            line[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour), alpha);
+            line[x] = (colour & 0x00FFFFFFu) | (std::uint32_t(alpha) << 24);
         }
     }
     if (bad)
         return {};
     depth = h.bits;
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 } // namespace
 
-QImage DecodeBmp(std::span<const std::uint8_t> file)
+Image DecodeBmp(std::span<const std::uint8_t> file)
 {
     const Bytes b(file);
     constexpr std::size_t kFileHeaderSize = 14;
@@ -154,24 +144,20 @@ QImage DecodeBmp(std::span<const std::uint8_t> file)
     if (!b.has(pixels, stride * height))
         return {};
 
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        return {};
+    Image image{width, height, 0, 0, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
     bool bad = false;
     for (int y = 0; y < height; ++y) {
         const std::size_t row = pixels + stride * (topDown ? y : height - 1 - y);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::uint32_t *line = image.pixels.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x)
             line[x] = Pixel(b, row, x, h.bits, 0, 0, bad);
     }
-    if (h.dpmX > 0)
-        image.setDotsPerMeterX(h.dpmX);
-    if (h.dpmY > 0)
-        image.setDotsPerMeterY(h.dpmY);
+    image.dotsPerMetreX = h.dpmX > 0 ? h.dpmX : 0;
+    image.dotsPerMetreY = h.dpmY > 0 ? h.dpmY : 0;
     return image;
 }
 
-QList<QImage> DecodeIco(std::span<const std::uint8_t> file)
+std::vector<Image> DecodeIco(std::span<const std::uint8_t> file)
 {
     const Bytes b(file);
     if (!b.has(0, 6) || b.u16(0) != 0 || b.u16(2) != 1)
@@ -181,58 +167,33 @@ QList<QImage> DecodeIco(std::span<const std::uint8_t> file)
         return {};
 
     struct Kept {
-        QImage image;
+        Image image;
         int depth;
     };
     std::map<std::pair<int, int>, Kept> bySize; // ordered as Qt's loader would find them
-    QList<std::pair<int, int>> order;
+    std::vector<std::pair<int, int>> order;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = 6 + 16 * std::size_t{i};
         const std::size_t length = b.u32(entry + 8), offset = b.u32(entry + 12);
         if (!b.has(offset, length))
             return {};
         int depth = 0;
-        const QImage image = DecodeIconDib(Bytes(file.subspan(offset, length)), 0, depth);
-        if (image.isNull())
+        Image image = DecodeIconDib(Bytes(file.subspan(offset, length)), 0, depth);
+        if (image.empty())
             return {}; // a PNG image or a damaged one: leave the whole file to Qt
-        const std::pair<int, int> size{image.width(), image.height()};
+        const std::pair<int, int> size{image.width, image.height};
         auto found = bySize.find(size);
         if (found == bySize.end()) {
-            bySize.emplace(size, Kept{image, depth});
-            order.append(size);
+            bySize.emplace(size, Kept{std::move(image), depth});
+            order.push_back(size);
         } else if (depth > found->second.depth) {
-            found->second = Kept{image, depth};
+            found->second = Kept{std::move(image), depth};
         }
     }
-    QList<QImage> images;
+    std::vector<Image> images;
     for (const auto &size : order)
-        images.append(bySize.at(size).image);
+        images.push_back(std::move(bySize.at(size).image));
     return images;
-}
-
-QImage PictureFromBmp(std::span<const std::uint8_t> file)
-{
-    QImage image = DecodeBmp(file);
-    if (image.isNull() && !file.empty())
-        image = QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
-    return image;
-}
-
-QIcon IconFromFile(const QString &path)
-{
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = f.readAll();
-        const QList<QImage> images =
-            DecodeIco({reinterpret_cast<const std::uint8_t *>(bytes.constData()), std::size_t(bytes.size())});
-        if (!images.isEmpty()) {
-            QIcon icon;
-            for (const QImage &image : images)
-                icon.addPixmap(QPixmap::fromImage(image));
-            return icon;
-        }
-    }
-    return QIcon(path);
 }
 
 } // namespace rt

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace rt {
+namespace rt::qt {
 
 // A command button whose access key presses it at once, as a click does, instead of
 // animating the press and clicking a tenth of a second later.
@@ -18,6 +18,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // A bordered box that shows a picture at its own size from the inside top-left, cut at
@@ -72,4 +73,4 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-} // namespace rt
+} // namespace rt::qt

@@ -1,11 +1,10 @@
-#include "controls.h"
+#include "qt/controls.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
-namespace rt {
+namespace rt::qt {
 
 bool CommandButton::event(QEvent *e)
 {
@@ -16,12 +15,24 @@ bool CommandButton::event(QEvent *e)
     return QPushButton::event(e);
 }
 
+void CommandButton::keyPressEvent(QKeyEvent *e)
+{
+    // Return and keypad Enter press the focused button, as Space does; no button is the
+    // window's default, so they press nothing else.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !e->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
 namespace {
 
 // Qt would present the box as a plain frame; a screen reader should call it a picture.
 QAccessibleInterface *PictureBoxAccessible(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("rt::PictureBox") && object && object->isWidgetType())
+    if (className == QLatin1String("rt::qt::PictureBox") && object && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
 }
@@ -53,11 +64,13 @@ void PictureBox::paintEvent(QPaintEvent *event)
     if (!picture_.isNull())
         painter.drawImage(inside.topLeft(), picture_);
     if (hasFocus()) {
-        // Without a mark nobody could tell that the picture holds the focus.
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = inside.adjusted(1, 1, -1, -1);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        // Without a mark nobody could tell that the picture holds the focus. A dotted frame
+        // only: the style's own focus mark would wash the whole picture in the highlight.
+        QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(inside).adjusted(1.5, 1.5, -1.5, -1.5));
     }
 }
 
@@ -132,4 +145,4 @@ bool AltLetterFilter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace rt
+} // namespace rt::qt

@@ -1,0 +1,205 @@
+#include "plan.h"
+
+#include "bytes.h"
+#include "runtime_error.h"
+
+#include <algorithm>
+#include <map>
+
+namespace rt {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+Rect Pixels(const Place &p)
+{
+    return {p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel, p.height / kTwipsPerPixel};
+}
+
+// One UTF-8 character at `at`, upper-cased where it is a plain or Western letter.
+char32_t AccessKeyAt(std::string_view s, std::size_t at)
+{
+    const auto b = static_cast<unsigned char>(s[at]);
+    char32_t c = b;
+    if (b >= 0xC0 && b < 0xE0 && at + 1 < s.size())
+        c = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(s[at + 1]) & 0x3F);
+    else if (b >= 0x80)
+        return 0; // beyond the Western letters no caption of a description goes
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        c -= 0x20;
+    return c;
+}
+
+Caption CaptionOf(const std::optional<std::string> &stored)
+{
+    Caption c;
+    c.marked = stored.value_or(std::string());
+    const std::string &s = c.marked;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&' || i + 1 == s.size()) {
+            c.shown += s[i];
+            continue;
+        }
+        ++i; // "&&" shows one "&"; "&x" makes x the access key
+        if (s[i] != '&' && c.accessKey == 0)
+            c.accessKey = AccessKeyAt(s, i);
+        c.shown += s[i];
+    }
+    return c;
+}
+
+FontPlan FontOf(const FontSpec &stored)
+{
+    return {stored.name, stored.points(), std::clamp<int>(stored.weight, 1, 1000), (stored.style & 0x02) != 0,
+            (stored.style & 0x04) != 0, (stored.style & 0x08) != 0};
+}
+
+Rgb RgbOf(std::uint32_t bgr)
+{
+    return {((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF)};
+}
+
+// Top to bottom in bands of controls whose heights overlap, left to right within a band: the
+// titles and the picture beside them, the result box, then each row's button, box and label.
+std::vector<int> ReadingOrder(const std::vector<ControlPlan> &controls)
+{
+    std::vector<int> shown;
+    for (int i = 0; i < int(controls.size()); ++i)
+        if (controls[std::size_t(i)].visible)
+            shown.push_back(i);
+    const auto rect = [&](int i) { return controls[std::size_t(i)].rect; };
+    std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) { return rect(a).y < rect(b).y; });
+
+    std::vector<int> order;
+    std::size_t start = 0;
+    while (start < shown.size()) {
+        int bottom = rect(shown[start]).y + rect(shown[start]).height;
+        std::size_t end = start + 1;
+        while (end < shown.size() && rect(shown[end]).y < bottom) {
+            bottom = std::max(bottom, rect(shown[end]).y + rect(shown[end]).height);
+            ++end;
+        }
+        std::stable_sort(shown.begin() + std::ptrdiff_t(start), shown.begin() + std::ptrdiff_t(end),
+                         [&](int a, int b) { return rect(a).x < rect(b).x; });
+        order.insert(order.end(), shown.begin() + std::ptrdiff_t(start), shown.begin() + std::ptrdiff_t(end));
+        start = end;
+    }
+    return order;
+}
+
+} // namespace
+
+const ControlPlan *WindowPlan::find(std::string_view name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &controls[std::size_t(i)];
+}
+
+int WindowPlan::indexOf(std::string_view name) const
+{
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].name == name)
+            return int(i);
+    return -1;
+}
+
+WindowPlan MakePlan(const Description &description, std::span<const AccessibleText> spoken,
+                    std::span<const std::uint8_t> icon)
+{
+    if (description.objects.empty() || description.objects[0].kind != Kind::Window)
+        throw RuntimeError(ErrorNumber::BadDescription, "La descripción no empieza por una ventana");
+    const ObjectRecord &window = description.objects[0];
+    WindowPlan plan;
+    plan.name = window.name;
+    plan.caption = window.caption.value_or(std::string());
+    if (window.place)
+        plan.client = Pixels(*window.place);
+    // A fixed interface font, not the machine's: every caption is sized to fit it.
+    plan.interfaceFont = {"Arial", 8.25, 400};
+
+    std::map<int, int> tabIndices; // tab index -> control
+    std::map<int, std::size_t> menus; // object number -> index in plan.menus
+    for (std::size_t i = 1; i < description.objects.size(); ++i) {
+        const ObjectRecord &o = description.objects[i];
+        if (o.kind == Kind::Menu) {
+            if (o.parent < 0) {
+                menus[o.number] = plan.menus.size();
+                plan.menus.push_back({o.number, o.name, CaptionOf(o.caption), {}});
+            } else {
+                plan.menus.at(menus.at(o.parent)).items.push_back({o.number, o.name, CaptionOf(o.caption)});
+            }
+            continue;
+        }
+
+        ControlPlan c;
+        c.number = o.number;
+        c.name = o.name;
+        c.caption = CaptionOf(o.caption);
+        if (o.place)
+            c.rect = Pixels(*o.place);
+        if (o.font)
+            c.font = FontOf(*o.font);
+        c.visible = o.visible.value_or(true);
+        switch (o.kind) {
+        case Kind::CommandButton:
+            c.kind = ControlKind::Button;
+            c.role = Role::Button;
+            c.tabStop = true;
+            c.spokenName = c.caption.shown;
+            break;
+        case Kind::TextBox:
+            c.kind = o.multiLine.value_or(false) ? ControlKind::ResultBox : ControlKind::TextBox;
+            c.role = Role::Text;
+            c.tabStop = true;
+            c.spokenName = c.name;
+            if (o.backColour)
+                c.back = RgbOf(*o.backColour);
+            break;
+        case Kind::Label:
+            c.kind = ControlKind::Label;
+            c.role = Role::Label;
+            c.spokenName = c.caption.shown;
+            c.align = o.alignment.value_or(0) == 2   ? Align::Centre
+                      : o.alignment.value_or(0) == 1 ? Align::Right
+                                                     : Align::Left;
+            c.fitToCaption = o.autoSize.value_or(false);
+            break;
+        case Kind::PictureBox:
+            c.kind = ControlKind::PictureBox;
+            c.role = Role::Graphic;
+            c.tabStop = true;
+            c.spokenName = c.name;
+            c.pictureFile = o.picture;
+            c.picture = DecodeBmp(o.picture);
+            break;
+        case Kind::Window:
+        case Kind::Menu:
+            throw RuntimeError(ErrorNumber::BadDescription, "Objeto inesperado en la descripción: " + o.name);
+        }
+        // A hidden control takes no click, no focus and no access key.
+        if (!c.visible)
+            c.tabStop = false;
+        if (o.tabIndex)
+            tabIndices.emplace(*o.tabIndex, int(plan.controls.size()));
+        plan.controls.push_back(std::move(c));
+    }
+
+    for (const auto &[index, control] : tabIndices)
+        if (plan.controls[std::size_t(control)].tabStop)
+            plan.tabOrder.push_back(control);
+    plan.firstFocus = plan.tabOrder.empty() ? -1 : plan.tabOrder.front();
+    plan.readingOrder = ReadingOrder(plan.controls);
+
+    for (const AccessibleText &t : spoken) {
+        const int i = plan.indexOf(t.control);
+        if (i < 0)
+            throw RuntimeError(ErrorNumber::UnknownControl, "No existe el control " + Quoted(t.control));
+        plan.controls[std::size_t(i)].spokenName = std::string(t.name);
+        plan.controls[std::size_t(i)].spokenDescription = std::string(t.description);
+    }
+    if (!icon.empty())
+        plan.icon = DecodeIco(icon);
+    return plan;
+}
+
+} // namespace rt

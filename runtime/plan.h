@@ -1,0 +1,122 @@
+// The window plan: what every control of the window looks like and where, decided once from the
+// decoded window description, in logical pixels. Plain data with no toolkit type: a host builds
+// its native controls from it and decides nothing of its own about what the user sees.
+#pragma once
+
+#include "description.h"
+#include "image.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect &, const Rect &) = default;
+};
+
+// 0xRRGGBB
+struct Rgb {
+    std::uint32_t value = 0;
+    int red() const { return int(value >> 16) & 0xFF; }
+    int green() const { return int(value >> 8) & 0xFF; }
+    int blue() const { return int(value) & 0xFF; }
+    friend bool operator==(const Rgb &, const Rgb &) = default;
+};
+
+struct FontPlan {
+    std::string family;
+    double points = 0; // as stored: 9.75 stays 9.75
+    int weight = 400;  // 400 normal, 700 bold
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    friend bool operator==(const FontPlan &, const FontPlan &) = default;
+};
+
+// A caption as stored, with "&" before its access key, and what it shows.
+struct Caption {
+    std::string marked;     // "CI&RCULO": what toolkits that underline access keys take
+    std::string shown;      // "CIRCULO"
+    char32_t accessKey = 0; // upper case, 0 for none
+    friend bool operator==(const Caption &, const Caption &) = default;
+};
+
+enum class ControlKind { Button, TextBox, ResultBox, Label, PictureBox };
+enum class Align { Left, Centre, Right };
+
+// What assistive technology is told about a control.
+enum class Role { Button, Text, Label, Graphic };
+
+struct ControlPlan {
+    int number = 0;            // object number
+    std::string name;
+    ControlKind kind = ControlKind::Label;
+    Rect rect;                 // in the client area, logical pixels; the outer box, border included
+    Caption caption;           // buttons and labels
+    std::optional<FontPlan> font; // none: the interface font
+    std::optional<Rgb> back;   // text boxes' back colour; none: the toolkit's
+    bool visible = true;
+    bool tabStop = false;      // takes the focus from Tab
+    Align align = Align::Left;
+    bool fitToCaption = false; // a label sized to its caption from its stored top-left
+    // ResultBox: several lines, breaking between words, no scroll bars, Tab leaves it.
+    Image picture;             // a picture box's picture, shown at its own size from the inside top-left
+    std::span<const std::uint8_t> pictureFile; // the picture as stored, for a host that cannot take `picture`
+    Role role = Role::Label;
+    std::string spokenName;    // what a screen reader says for it
+    std::string spokenDescription;
+};
+
+struct MenuItemPlan {
+    int number = 0;
+    std::string name;
+    Caption caption;
+};
+
+struct MenuPlan {
+    int number = 0;
+    std::string name;
+    Caption caption;
+    std::vector<MenuItemPlan> items;
+};
+
+// What a screen reader says for a control whose name would tell a listener nothing. Without
+// one, a text box or picture box is spoken by its control name, buttons and labels by their
+// captions.
+struct AccessibleText {
+    std::string_view control;
+    std::string_view name;
+    std::string_view description;
+};
+
+struct WindowPlan {
+    std::string name;
+    std::string caption;
+    Rect client;                 // the client area on the screen, logical pixels
+    bool resizable = false;      // the layout is fixed: no resizing, no maximising
+    FontPlan interfaceFont;      // every control, menu and the surface that store no font
+    std::vector<ControlPlan> controls; // in object-number order
+    std::vector<MenuPlan> menus;
+    std::vector<int> tabOrder;      // indices into controls: the focus stops, in Tab order
+    std::vector<int> readingOrder;  // indices into controls: the order a screen reader walks them
+    int firstFocus = -1;            // index into controls; -1 when nothing takes the focus
+    std::vector<Image> icon;        // the program icon's images
+
+    const ControlPlan *find(std::string_view name) const;
+    // The index of the named control; -1 for none.
+    int indexOf(std::string_view name) const;
+};
+
+// Builds the plan; `spoken` names what assistive technology says where the name would not do,
+// `icon` is the program icon as an ICO file. Raises RuntimeError for a description that cannot
+// make a window, or a spoken text for a control that does not exist.
+WindowPlan MakePlan(const Description &description, std::span<const AccessibleText> spoken = {},
+                    std::span<const std::uint8_t> icon = {});
+
+} // namespace rt

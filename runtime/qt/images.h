@@ -1,0 +1,24 @@
+// The core's decoded images as Qt images and icons.
+#pragma once
+
+#include "image.h"
+
+#include <QIcon>
+#include <QImage>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace rt::qt {
+
+// Format_ARGB32, with the image's dots per metre.
+QImage ToQImage(const Image &image);
+
+// The picture of a picture box: the decoded one, or Qt's reader for a file the core does not take.
+QImage PictureOf(const Image &decoded, std::span<const std::uint8_t> file);
+
+// The program icon from its images, one pixmap per size.
+QIcon IconOf(const std::vector<Image> &images);
+
+} // namespace rt::qt

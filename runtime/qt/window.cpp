@@ -1,0 +1,313 @@
+#include "qt/window.h"
+
+#include "form.h"
+#include "qt/controls.h"
+#include "qt/images.h"
+#include "qt/surface.h"
+#include "runtime_error.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace rt::qt {
+namespace {
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQRect(const Rect &r)
+{
+    return {r.x, r.y, r.width, r.height};
+}
+
+QColor ToQColor(Rgb c)
+{
+    return QColor(c.red(), c.green(), c.blue());
+}
+
+QFont ToQFont(const FontPlan &plan, const QFont &base)
+{
+    QFont font = base;
+    font.setFamilies({Q(plan.family)});
+    font.setPointSizeF(plan.points); // the int overload would make 9.75 points 9
+    font.setWeight(static_cast<QFont::Weight>(plan.weight));
+    font.setItalic(plan.italic);
+    font.setUnderline(plan.underline);
+    font.setStrikeOut(plan.strikeOut);
+    return font;
+}
+
+Qt::Alignment ToQt(Align align)
+{
+    switch (align) {
+    case Align::Left: return Qt::AlignLeft;
+    case Align::Centre: return Qt::AlignHCenter;
+    case Align::Right: return Qt::AlignRight;
+    }
+    return Qt::AlignLeft;
+}
+
+// Every control, menu and the surface that store no font take the plan's interface font. It
+// must be the application's before the window exists: widgets made earlier keep parts of the
+// old one (the menu bar its height).
+Qt::WindowFlags WithInterfaceFont(const WindowPlan &plan)
+{
+    QApplication::setFont(ToQFont(plan.interfaceFont, QFont()));
+    return {};
+}
+
+} // namespace
+
+Window::Window(Form &form) : QMainWindow(nullptr, WithInterfaceFont(form.plan())), form_(form)
+{
+    Build();
+    form_.Attach(*this);
+}
+
+Window::~Window() = default;
+
+void Window::Build()
+{
+    const WindowPlan &plan = form_.plan();
+    setObjectName(Q(plan.name));
+    setWindowTitle(Q(plan.caption));
+    if (!plan.icon.empty())
+        setWindowIcon(IconOf(plan.icon));
+
+    surface_ = new Surface(form_.surfaceLines(), this);
+    surface_->setObjectName(QStringLiteral("surface"));
+    setCentralWidget(surface_);
+    auto *altFilter = new AltLetterFilter(this);
+
+    for (const MenuPlan &m : plan.menus) {
+        QMenu *menu = menuBar()->addMenu(Q(m.caption.marked));
+        menu->setObjectName(Q(m.name));
+        for (const MenuItemPlan &i : m.items) {
+            QAction *item = menu->addAction(Q(i.caption.marked));
+            item->setObjectName(Q(i.name));
+            menuItems_.insert(Q(i.name), item);
+            if (form_.Bound(i.number, Event::Click)) {
+                const int number = i.number;
+                connect(item, &QAction::triggered, this, [this, number] { form_.Deliver(number, Event::Click); });
+            }
+        }
+    }
+
+    // Made in reading order, shown controls first: assistive technology walks a window's
+    // children in the order they were made.
+    std::vector<int> order = plan.readingOrder;
+    for (int i = 0; i < int(plan.controls.size()); ++i)
+        if (std::find(order.begin(), order.end(), i) == order.end())
+            order.push_back(i);
+
+    std::vector<QWidget *> widgets(plan.controls.size(), nullptr);
+    for (const int index : order) {
+        const ControlPlan &c = plan.controls[std::size_t(index)];
+        const QString name = Q(c.name);
+        const bool clicks = form_.Bound(c.number, Event::Click);
+        const bool changes = form_.Bound(c.number, Event::Change);
+        const int number = c.number;
+        const auto deliver = [this, number](Event event) { return [this, number, event] { form_.Deliver(number, event); }; };
+        QWidget *widget = nullptr;
+        switch (c.kind) {
+        case ControlKind::Button: {
+            auto *button = new CommandButton(Q(c.caption.marked), surface_);
+            button->setAutoDefault(false);
+            if (clicks)
+                connect(button, &QAbstractButton::clicked, this, deliver(Event::Click));
+            widget = button;
+            break;
+        }
+        case ControlKind::ResultBox: {
+            auto *box = new QPlainTextEdit(surface_);
+            box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box->setTabChangesFocus(true);
+            if (changes)
+                connect(box, &QPlainTextEdit::textChanged, this, deliver(Event::Change));
+            widget = box;
+            break;
+        }
+        case ControlKind::TextBox: {
+            auto *box = new TextBox(surface_);
+            box->setMaxLength(std::numeric_limits<int>::max()); // Qt would cut at 32767
+            if (changes)
+                connect(box, &QLineEdit::textChanged, this, deliver(Event::Change));
+            widget = box;
+            break;
+        }
+        case ControlKind::Label: {
+            auto *label = new QLabel(Q(c.caption.marked), surface_);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignTop | ToQt(c.align));
+            widget = label;
+            break;
+        }
+        case ControlKind::PictureBox: {
+            auto *box = new PictureBox(surface_);
+            box->setPicture(PictureOf(c.picture, c.pictureFile));
+            widget = box;
+            break;
+        }
+        }
+
+        widget->setObjectName(name);
+        if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) {
+            widget->installEventFilter(altFilter);
+            if (c.back) {
+                QPalette palette = widget->palette();
+                palette.setColor(QPalette::Base, ToQColor(*c.back));
+                widget->setPalette(palette);
+            }
+        }
+        if (c.font)
+            widget->setFont(ToQFont(*c.font, widget->font()));
+        widget->setGeometry(ToQRect(c.rect));
+        if (c.fitToCaption)
+            widget->resize(widget->sizeHint()); // fits the caption, keeping the stored top-left
+        if (!c.visible) {
+            widget->setVisible(false);
+            widget->setFocusPolicy(Qt::NoFocus);
+        }
+        // Buttons and labels speak their captions by themselves.
+        if (c.kind != ControlKind::Button && c.kind != ControlKind::Label)
+            widget->setAccessibleName(Q(c.spokenName));
+        if (!c.spokenDescription.empty())
+            widget->setAccessibleDescription(Q(c.spokenDescription));
+        controls_.insert(name, widget);
+        widgets[std::size_t(index)] = widget;
+    }
+
+    QWidget *previous = nullptr;
+    for (const int index : plan.tabOrder) {
+        QWidget *widget = widgets[std::size_t(index)];
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    if (plan.firstFocus >= 0)
+        firstFocus_ = widgets[std::size_t(plan.firstFocus)];
+}
+
+void Window::ShowAtStart()
+{
+    const Rect &client = form_.plan().client;
+    const int menuHeight = menuBar()->sizeHint().height();
+    if (client.width > 0 && client.height > 0) {
+        if (!form_.plan().resizable) {
+            // The controls stand at fixed places: a larger window would only show grey, a
+            // smaller one would cut them off. The window takes the client area's size under
+            // whatever height the menu bar has.
+            surface_->setFixedSize(client.width, client.height);
+            layout()->setSizeConstraint(QLayout::SetFixedSize);
+            setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+        }
+        setGeometry(client.x, client.y - menuHeight, client.width, client.height + menuHeight);
+    }
+    show();
+    // Without a window manager nothing activates the window, and keys would go nowhere.
+    activateWindow();
+    raise();
+    if (firstFocus_)
+        firstFocus_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget *Window::control(std::string_view name) const
+{
+    QWidget *widget = controls_.value(Q(name));
+    if (!widget)
+        throw RuntimeError(ErrorNumber::UnknownControl, "No existe el control «" + std::string(name) + "»");
+    return widget;
+}
+
+QAction *Window::menuItem(std::string_view name) const
+{
+    QAction *item = menuItems_.value(Q(name));
+    if (!item)
+        throw RuntimeError(ErrorNumber::UnknownControl, "No existe el elemento de menú «" + std::string(name) + "»");
+    return item;
+}
+
+std::string Window::Text(const ControlPlan &box) const
+{
+    QWidget *widget = control(box.name);
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return line->text().toStdString();
+    return static_cast<QPlainTextEdit *>(widget)->toPlainText().toStdString();
+}
+
+void Window::SetText(const ControlPlan &box, std::string_view text)
+{
+    QWidget *widget = control(box.name);
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        line->setText(Q(text));
+    else
+        static_cast<QPlainTextEdit *>(widget)->setPlainText(Q(text));
+}
+
+void Window::SurfaceChanged()
+{
+    surface_->update();
+}
+
+void Window::ShowError(const ErrorReport &report)
+{
+    emit errorReported(report.number, Q(report.description));
+    QMessageBox box(QMessageBox::Critical, Q(report.title), Q(report.text), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("runtimeError"));
+    box.exec();
+}
+
+void Window::Quit()
+{
+    hide();
+    QCoreApplication::quit(); // ends the event loop; outside one (tests) it does nothing
+}
+
+void PrepareApplication(QApplication &app, const ProgramIdentity &identity)
+{
+#if defined(__GLIBC__)
+    // A long text in a box makes text layouts and undo histories of a megabyte that live for a
+    // moment. Once one is freed glibc raises its mmap threshold and serves the next ones from
+    // the heap, which fragments and never shrinks; a fixed threshold gives them back at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+    QApplication::setApplicationName(Q(identity.name));
+    QApplication::setApplicationVersion(Q(identity.version));
+    // The name the desktop entry, the icons and the AppStream data are installed under.
+    QGuiApplication::setDesktopFileName(Q(identity.desktopId));
+    // QApplication has made its default style already; where that is Fusion, a second one
+    // would only be built and polished for nothing.
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // Spanish first; Qt's own texts fall back to English where no Spanish catalogue exists.
+    const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+    QLocale::setDefault(spanish);
+    auto *translator = new QTranslator(&app);
+    if (translator->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace rt::qt

@@ -1,0 +1,68 @@
+// The Qt host's window: Qt widgets built from the core's window plan. It hands each bound click
+// and change to the form, and answers the form's calls on texts, the surface, errors and the end.
+#pragma once
+
+#include "host.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <string_view>
+
+class QAction;
+class QApplication;
+
+namespace rt {
+
+class Form;
+struct ProgramIdentity;
+
+namespace qt {
+
+class Surface;
+
+class Window : public QMainWindow, public Host {
+    Q_OBJECT
+
+public:
+    // Builds every control and menu of the form's plan and attaches itself to the form.
+    explicit Window(Form &form);
+    ~Window() override;
+
+    // Shows the window at its stored place, active, with the focus on the first control in
+    // tab order that takes it.
+    void ShowAtStart();
+
+    Form &form() const { return form_; }
+    // The widget of a control, the action of a menu item; an unknown name raises.
+    QWidget *control(std::string_view name) const;
+    QAction *menuItem(std::string_view name) const;
+    Surface *surface() const { return surface_; }
+
+    // Host
+    std::string Text(const ControlPlan &box) const override;
+    void SetText(const ControlPlan &box, std::string_view text) override;
+    void SurfaceChanged() override;
+    void ShowError(const ErrorReport &report) override;
+    void Quit() override;
+
+signals:
+    // After an error has been reported (tests and the soak watch it).
+    void errorReported(int number, const QString &description);
+
+private:
+    void Build();
+
+    Form &form_;
+    QHash<QString, QWidget *> controls_;
+    QHash<QString, QAction *> menuItems_;
+    Surface *surface_ = nullptr;
+    QWidget *firstFocus_ = nullptr;
+};
+
+// Sets up the application as the window expects it: the program's name, version and desktop
+// id, the Spanish locale and Qt's Spanish texts, the interface font and the style.
+void PrepareApplication(QApplication &app, const ProgramIdentity &identity);
+
+} // namespace qt
+} // namespace rt
