@@ -4,6 +4,7 @@
 #include "runtime_error.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 namespace rt {
@@ -88,6 +89,25 @@ std::vector<int> ReadingOrder(const std::vector<ControlPlan> &controls)
 }
 
 } // namespace
+
+FaceKind FaceKindOf(std::string_view family)
+{
+    static constexpr std::pair<std::string_view, FaceKind> kKnown[] = {
+        {"Times New Roman", FaceKind::Serif},
+        {"Arial", FaceKind::SansSerif},
+        {"MS Sans Serif", FaceKind::SansSerif},
+        {"Courier New", FaceKind::Monospace},
+    };
+    const auto same = [](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    for (const auto &[name, kind] : kKnown)
+        if (same(name, family))
+            return kind;
+    return FaceKind::Unknown;
+}
 
 const ControlPlan *WindowPlan::find(std::string_view name) const
 {

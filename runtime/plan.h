@@ -39,6 +39,11 @@ struct FontPlan {
     friend bool operator==(const FontPlan &, const FontPlan &) = default;
 };
 
+// The kind of face a family is, for a system that lacks the family and puts another in its
+// place: a serif face for "Times New Roman", a sans-serif one for "Arial".
+enum class FaceKind { Unknown, Serif, SansSerif, Monospace };
+FaceKind FaceKindOf(std::string_view family);
+
 // A caption as stored, with "&" before its access key, and what it shows.
 struct Caption {
     std::string marked;     // "CI&RCULO": what toolkits that underline access keys take

@@ -116,6 +116,15 @@ TEST_CASE("appearance: back colours, fonts, alignment, fitted labels")
     CHECK(Plan().interfaceFont.points == 8.25);
 }
 
+// What a system without the stored faces stands in for them (Wine has neither).
+TEST_CASE("the kind of face of each family the window names")
+{
+    CHECK(rt::FaceKindOf(Plan().find("RESULTADO")->font->family) == rt::FaceKind::Serif);
+    CHECK(rt::FaceKindOf(Plan().interfaceFont.family) == rt::FaceKind::SansSerif);
+    CHECK(rt::FaceKindOf("times new roman") == rt::FaceKind::Serif);
+    CHECK(rt::FaceKindOf("Times") == rt::FaceKind::Unknown);
+}
+
 TEST_CASE("the picture: 114 x 74 on white, drawn at its own size")
 {
     const rt::Image &p = Plan().find("Picture1")->picture;
