@@ -6,6 +6,8 @@
 // session and the AT-SPI bus), the other functions offscreen.
 #include "window_fixture.h"
 
+#include "qt/surface.h"
+
 #include <QAccessible>
 #include <QAccessibleEvent>
 
@@ -56,6 +58,7 @@ private slots:
     void names_data();
     void names();
     void everyFocusStopIsNamed();
+    void readingOrder();
     void resultChangeIsAnnounced_data();
     void resultChangeIsAnnounced();
 
@@ -132,6 +135,27 @@ void TstAccessibility::everyFocusStopIsNamed()
     } while (at != start && ++stops < 50);
     QCOMPARE(at, start);
     QVERIFY(!SpokenText(w->control("Picture1"), QAccessible::Description).isEmpty());
+}
+
+// A screen reader walking the window meets its controls as a person reads them: the titles and
+// the picture, the result box, each row's button, box and label, then SALIR.
+void TstAccessibility::readingOrder()
+{
+    QAccessibleInterface *surface = QAccessible::queryAccessibleInterface(w->surface());
+    QVERIFY(surface);
+    QStringList met;
+    for (int i = 0; i < surface->childCount(); ++i) {
+        QAccessibleInterface *child = surface->child(i);
+        if (!child->state().invisible)
+            met << child->text(QAccessible::Name);
+    }
+    const QStringList expected{
+        "Cálculo de Superficies y Perímetros", "Medición de Sitios en metros",
+        "Dibujo de figuras planas", "Resultado",
+        "CUADRILATERO", "LARGO", "LARGO", "ANCHO", "ANCHO",
+        "TRIANGULO", "BASE", "BASE", "ALTURA", "ALTURA",
+        "CIRCULO", "DIAMETRO", "DIAMETRO", "SALIR"};
+    QCOMPARE(met, expected);
 }
 
 void TstAccessibility::resultChangeIsAnnounced_data()

@@ -41,6 +41,8 @@ private slots:
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
     void openingMenuRunsNothing();
+    void returnInABoxPressesNothing_data();
+    void returnInABoxPressesNothing();
     void closingRunsNoHandler();
     void longTextsKeptWhole();
     void errorsAtTheBoundary_data();
@@ -83,7 +85,8 @@ void TstCommands::setBoxes(const QList<std::pair<QString, QString>> &texts)
 
 // "click:NAME" clicks a button; "alt:L" presses Alt+L; "menu:Top/Item" opens a top menu with
 // the mouse and picks the item with the mouse; "keys:Y/M" opens a top menu with Alt+Y and
-// picks the item by its letter; "invoke:NAME" presses a hidden button the only way left.
+// picks the item by its letter; "return:NAME", "enter:NAME" and "space:NAME" give the button
+// the focus and press that key; "invoke:NAME" presses a hidden button the only way left.
 void TstCommands::trigger(const QString &how)
 {
     const QString kind = how.section(':', 0, 0);
@@ -109,6 +112,11 @@ void TstCommands::trigger(const QString &how)
         QVERIFY(popup);
         QAction *item = w->menuItem(what.section('/', 1).toStdString());
         QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(item).center());
+    } else if (kind == "return" || kind == "enter" || kind == "space") {
+        QWidget *button = w->control(what.toStdString());
+        button->setFocus(Qt::TabFocusReason);
+        const Qt::Key key = kind == "return" ? Qt::Key_Return : kind == "enter" ? Qt::Key_Enter : Qt::Key_Space;
+        QTest::keyClick(button, key, kind == "enter" ? Qt::KeypadModifier : Qt::NoModifier);
     } else if (kind == "invoke") {
         qobject_cast<QAbstractButton *>(w->control(what.toStdString()))->click();
     }
@@ -127,6 +135,9 @@ void TstCommands::dispatch_data()
     QTest::newRow("CUADRILATERO by Alt+D") << "alt:D" << "" << kSquare5x3;
     QTest::newRow("TRIANGULO by click") << "click:TRIANGULO" << "" << kTriangle4x5;
     QTest::newRow("TRIANGULO by Alt+T") << "alt:T" << "" << kTriangle4x5;
+    QTest::newRow("CIRCULO by Return on it") << "return:CIRCULO" << "" << kCircle10;
+    QTest::newRow("CUADRILATERO by keypad Enter on it") << "enter:CUADRILATERO" << "" << kSquare5x3;
+    QTest::newRow("TRIANGULO by Space on it") << "space:TRIANGULO" << "" << kTriangle4x5;
     QTest::newRow("Circulo under Figuras") << "menu:Figuras/Circulo2" << "" << kCircle10;
     QTest::newRow("Cuadrilatero under Figuras") << "menu:Figuras/Cuadrilatero2" << "" << kSquare5x3;
     QTest::newRow("Triángulo under Figuras") << "menu:Figuras/Triangulo2" << "" << kTriangle4x5;
@@ -386,6 +397,34 @@ void TstCommands::errorsAtTheBoundary()
     QCOMPARE(result(), QString("antes"));
     trigger("click:CIRCULO");
     QVERIFY(result().startsWith("Para el CIRCULO"));
+}
+
+// No button is the window's default: Return where a box has the focus presses none.
+void TstCommands::returnInABoxPressesNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::newRow("a measure box") << "DIAMETRO";
+    QTest::newRow("the result box") << "RESULTADO";
+}
+
+void TstCommands::returnInABoxPressesNothing()
+{
+    QFETCH(QString, box);
+    setBoxes({{"DIAMETRO", "10"}});
+    w->SetText("RESULTADO", "igual");
+    QSignalSpy errors(w.get(), &rt::qt::Window::errorReported);
+    QWidget *target = w->control(box.toStdString());
+    target->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(target, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (box == "RESULTADO") { // two line breaks typed, nothing pressed
+        QCOMPARE(result().count('\n'), 2);
+        QCOMPARE(result().remove('\n'), QString("igual"));
+    } else {
+        QCOMPARE(result(), QString("igual"));
+    }
+    QCOMPARE(errors.size(), 0);
+    QVERIFY(w->isVisible());
 }
 
 QTEST_MAIN(TstCommands)

@@ -28,6 +28,8 @@ private slots:
     void altLetterTypesNothing();
     void resizeKeepsPlaces();
     void picture();
+    void fixedFrame();
+    void pictureUnderFocus();
 
 private:
     std::unique_ptr<TestWindow> w;
@@ -287,6 +289,39 @@ void TstLayout::picture()
     const QPoint inside = box->contentsRect().topLeft();
     QCOMPARE(shot.pixelColor(inside + QPoint(14, 8)), box->picture().pixelColor(14, 8));
     QCOMPARE(shot.pixelColor(inside + QPoint(40, 30)), box->picture().pixelColor(40, 30));
+}
+
+// The layout is fixed, so the window is too: no resizing, no maximising; minimising stays.
+void TstLayout::fixedFrame()
+{
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    QCOMPARE(w->surface()->size(), QSize(461, 345));
+    QCOMPARE(w->size(), QSize(461, 345 + w->menuBar()->height()));
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    const QSize before = w->size();
+    w->resize(900, 900);
+    QTest::qWait(0);
+    QCOMPARE(w->size(), before);
+}
+
+// Holding the focus, the picture keeps its own colours; only a thin frame inside the border
+// shows the focus.
+void TstLayout::pictureUnderFocus()
+{
+    auto *box = qobject_cast<rt::qt::PictureBox *>(w->control("Picture1"));
+    QVERIFY(box);
+    const QImage unfocused = box->grab().toImage();
+    box->setFocus(Qt::TabFocusReason);
+    QVERIFY(box->hasFocus());
+    const QImage focused = box->grab().toImage();
+    QVERIFY(focused != unfocused);
+    const QRect inside = box->contentsRect();
+    for (int y = inside.top() + 3; y < inside.bottom() - 2; ++y)
+        for (int x = inside.left() + 3; x < inside.right() - 2; ++x)
+            QCOMPARE(focused.pixel(x, y), unfocused.pixel(x, y));
+    for (QPoint p : {QPoint(14, 8), QPoint(40, 30), QPoint(53, 34), QPoint(20, 45), QPoint(30, 33)})
+        QCOMPARE(focused.pixelColor(inside.topLeft() + p), box->picture().pixelColor(p));
 }
 
 QTEST_MAIN(TstLayout)
