@@ -45,6 +45,17 @@ closing=" en base a las medidas indicadas en sus respectivos recuadros"
 
 start_program
 check "window placed with its client area at 178,164" "178,164" "$cx,$cy"
+# What the window asks of a window manager: one size only, and no maximise button or action.
+hints=$(xprop -name "TORVALEN BASICOS" WM_NORMAL_HINTS _MOTIF_WM_HINTS)
+min=$(awk '/minimum size/ {print $5, $7}' <<<"$hints")
+max=$(awk '/maximum size/ {print $5, $7}' <<<"$hints")
+check "fixed size: minimum is maximum" "$min" "$max"
+check "fixed size: the client area under the menu bar" "461" "${min%% *}"
+motif=$(sed -n 's/.*_MOTIF_WM_HINTS) = //p' <<<"$hints")
+functions=$(cut -d, -f2 <<<"$motif"); decorations=$(cut -d, -f3 <<<"$motif")
+check "no maximise action" "0" "$((functions & 0x10))"
+check "no maximise button" "0" "$((decorations & 0x40))"
+check "minimise stays" "8" "$((functions & 0x8))"
 
 shot=$outdir/window.png
 import -window root "$shot"
