@@ -1,6 +1,6 @@
 // The window-description reader on any bytes: a Description, or the BadDescription error and
 // nothing else; and what it decodes, the writer encodes back to the very same bytes.
-#include "description.h"
+#include "description_format.h"
 #include "require.h"
 #include "runtime_error.h"
 

@@ -1,7 +1,7 @@
 // Reads a window description. Every read is checked against the end of the block, or of the
 // record it is in, before it happens, so a damaged block ends in a RuntimeError naming the
 // offset and never in a read past the end.
-#include "description.h"
+#include "description_format.h"
 
 #include "bytes.h"
 #include "runtime_error.h"

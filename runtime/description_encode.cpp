@@ -1,6 +1,6 @@
 // Writes a window description. Used at build time by the layout compiler, and by the tests to
 // check that reading and writing are inverses; the program itself only reads.
-#include "description.h"
+#include "description_format.h"
 
 #include <cstdio>
 #include <limits>

@@ -1,6 +1,6 @@
 // The one table of property codes, and the Windows-1252 code page. The layout compiler,
 // the reader and the dump all go through here, so they cannot disagree on a code or a form.
-#include "description.h"
+#include "description_format.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 // The window description as linked into the program: its fixed layout, every value of the
 // window's tables, and a reader that turns any damage into the BadDescription error.
-#include "description.h"
+#include "description_format.h"
 #include "description_block.h"
 #include "runtime_error_check.h"
 

@@ -1,7 +1,7 @@
 // The layout source compiler: what a small source turns into, the "file:line: message" of
 // each kind of mistake, the real torvalen.layout against the block linked in, and the two
 // tools run as the build runs them.
-#include "description.h"
+#include "description_format.h"
 #include "description_block.h"
 #include "layout_source.h"
 #include "runtime_error.h"

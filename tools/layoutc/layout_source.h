@@ -3,7 +3,7 @@
 // Plain C++, no Qt.
 #pragma once
 
-#include "description.h"
+#include "description_format.h"
 
 #include <cstdint>
 #include <functional>

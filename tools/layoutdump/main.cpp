@@ -1,7 +1,8 @@
 // Developer tool: prints a binary window description as text in the .layout syntax, with
 // the offset of every part and the framing codes between the records. A damaged block is
 // shown up to the fault, then the reader's error.
-#include "description.h"
+#include "bytes.h"
+#include "description_format.h"
 #include "layout_source.h"
 #include "runtime_error.h"
 
@@ -13,17 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string HexBytes(std::span<const std::uint8_t> bytes)
-{
-    std::string s;
-    char buf[4];
-    for (std::uint8_t b : bytes) {
-        std::snprintf(buf, sizeof buf, "%s%02X", s.empty() ? "" : " ", b);
-        s += buf;
-    }
-    return s;
-}
 
 std::string QuotedText(std::string_view utf8)
 {
@@ -48,12 +38,6 @@ std::string Points(std::uint32_t size)
         s += f;
     }
     return s;
-}
-
-std::uint32_t Le32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
 }
 
 std::string Value(const rt::PropertySchema &s, std::span<const std::uint8_t> raw, const rt::ObjectRecord &r)
@@ -90,20 +74,21 @@ std::string Value(const rt::PropertySchema &s, std::span<const std::uint8_t> raw
     case Field::Picture: {
         const auto &p = r.picture;
         std::string d = "<BMP de " + std::to_string(p.size()) + " bytes";
-        if (p.size() >= 30) {
-            std::snprintf(buf, sizeof buf, ", %d x %d, %u bits", static_cast<std::int32_t>(Le32(p, 18)),
-                          static_cast<std::int32_t>(Le32(p, 22)), unsigned(p[28] | p[29] << 8));
+        const rt::LittleEndian bmp(p);
+        if (bmp.has(0, 30)) {
+            std::snprintf(buf, sizeof buf, ", %d x %d, %u bits", bmp.i32(18), bmp.i32(22), unsigned(bmp.u16(28)));
             d += buf;
         }
-        return d + ", L = " + std::to_string(Le32(raw, 0)) + ", firma " + HexBytes(raw.subspan(4, 4)) + ">";
+        return d + ", L = " + std::to_string(rt::LittleEndian(raw).u32(0)) + ", firma " +
+               rt::HexBytes(raw.subspan(4, 4)) + ">";
     }
     case Field::Opaque:
         if (s.form == rt::ValueForm::Text)
             return QuotedText(rt::Utf8FromCp1252(
                 std::string_view(reinterpret_cast<const char *>(raw.data()) + 2, raw.size() - 3)));
-        return HexBytes(raw);
+        return rt::HexBytes(raw);
     }
-    return HexBytes(raw);
+    return rt::HexBytes(raw);
 }
 
 // Prints each record once it has ended: only then is it known whether a menu record is a
@@ -121,8 +106,8 @@ public:
                     "    first:  %s    # @5\n"
                     "    second: %s    # @21\n"
                     "    type:   %s    # @37\n",
-                    count, rest, rest + 89u, HexBytes(ids[0]).c_str(), HexBytes(ids[1]).c_str(),
-                    HexBytes(ids[2]).c_str());
+                    count, rest, rest + 89u, rt::HexBytes(ids[0]).c_str(), rt::HexBytes(ids[1]).c_str(),
+                    rt::HexBytes(ids[2]).c_str());
     }
     void beginRecord(std::size_t offset, std::uint32_t length, int number, std::string_view name,
                      rt::Kind kind) override
