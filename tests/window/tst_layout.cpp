@@ -177,7 +177,7 @@ void TstLayout::menus()
         QCOMPARE(tops[i]->text(), QString::fromUtf8(expected[i].caption));
         const QList<QAction *> items = menu->actions();
         QCOMPARE(items.size(), qsizetype(expected[i].items.size()));
-        for (std::size_t j = 0; j < items.size(); ++j) {
+        for (qsizetype j = 0; j < items.size(); ++j) {
             QCOMPARE(items[j]->objectName(), QString(expected[i].items[j].name));
             QCOMPARE(items[j]->text(), QString::fromUtf8(expected[i].items[j].caption));
             QVERIFY(items[j]->isEnabled() && items[j]->isVisible() && !items[j]->isCheckable());
