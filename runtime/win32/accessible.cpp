@@ -1,0 +1,199 @@
+#include "win32/accessible.h"
+
+#include "plan.h"
+#include "win32/text.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <string>
+
+namespace rt::win32 {
+namespace {
+
+LONG MsaaRole(Role role)
+{
+    switch (role) {
+    case Role::Button: return ROLE_SYSTEM_PUSHBUTTON;
+    case Role::Text: return ROLE_SYSTEM_TEXT;
+    case Role::Label: return ROLE_SYSTEM_STATICTEXT;
+    case Role::Graphic: return ROLE_SYSTEM_GRAPHIC;
+    }
+    return ROLE_SYSTEM_CLIENT;
+}
+
+bool IsSelf(const VARIANT &child)
+{
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+// The system's object with three answers of our own; everything else is the system's.
+class PlannedAccessible final : public IAccessible {
+public:
+    PlannedAccessible(IAccessible *system, const ControlPlan &plan)
+        : system_(system), name_(Wide(plan.spokenName)), description_(Wide(plan.spokenDescription)),
+          role_(MsaaRole(plan.role))
+    {
+    }
+    PlannedAccessible(const PlannedAccessible &) = delete;
+    PlannedAccessible &operator=(const PlannedAccessible &) = delete;
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+            *out = static_cast<IAccessible *>(this);
+            AddRef();
+            return S_OK;
+        }
+        return system_->QueryInterface(iid, out); // IOleWindow, IEnumVARIANT: the system's
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(InterlockedIncrement(&refs_)); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const LONG left = InterlockedDecrement(&refs_);
+        if (left == 0)
+            delete this;
+        return ULONG(left);
+    }
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *n) override { return system_->GetTypeInfoCount(n); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT i, LCID lcid, ITypeInfo **info) override
+    {
+        return system_->GetTypeInfo(i, lcid, info);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR *names, UINT n, LCID lcid, DISPID *ids) override
+    {
+        return system_->GetIDsOfNames(iid, names, n, lcid, ids);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS *params,
+                                     VARIANT *result, EXCEPINFO *exception, UINT *badArgument) override
+    {
+        return system_->Invoke(id, iid, lcid, flags, params, result, exception, badArgument);
+    }
+
+    // IAccessible: ours
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR *name) override
+    {
+        if (!IsSelf(child) || name_.empty())
+            return system_->get_accName(child, name);
+        return Answer(name_, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR *description) override
+    {
+        if (!IsSelf(child) || description_.empty())
+            return system_->get_accDescription(child, description);
+        return Answer(description_, description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT *role) override
+    {
+        if (!IsSelf(child))
+            return system_->get_accRole(child, role);
+        if (!role)
+            return E_POINTER;
+        role->vt = VT_I4;
+        role->lVal = role_;
+        return S_OK;
+    }
+
+    // IAccessible: the system's
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch **parent) override { return system_->get_accParent(parent); }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long *n) override { return system_->get_accChildCount(n); }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch **out) override
+    {
+        return system_->get_accChild(child, out);
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR *value) override
+    {
+        return system_->get_accValue(child, value);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT *state) override
+    {
+        return system_->get_accState(child, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR *help) override { return system_->get_accHelp(child, help); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR *file, VARIANT child, long *topic) override
+    {
+        return system_->get_accHelpTopic(file, child, topic);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR *keys) override
+    {
+        return system_->get_accKeyboardShortcut(child, keys);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT *child) override { return system_->get_accFocus(child); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT *children) override
+    {
+        return system_->get_accSelection(children);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR *action) override
+    {
+        return system_->get_accDefaultAction(child, action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override { return system_->accSelect(flags, child); }
+    HRESULT STDMETHODCALLTYPE accLocation(long *x, long *y, long *w, long *h, VARIANT child) override
+    {
+        return system_->accLocation(x, y, w, h, child);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT *end) override
+    {
+        return system_->accNavigate(direction, start, end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT *child) override
+    {
+        return system_->accHitTest(x, y, child);
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override { return system_->accDoDefaultAction(child); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override { return system_->put_accName(child, name); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override
+    {
+        return system_->put_accValue(child, value);
+    }
+
+private:
+    ~PlannedAccessible() { system_->Release(); }
+
+    static HRESULT Answer(const std::wstring &text, BSTR *out)
+    {
+        if (!out)
+            return E_POINTER;
+        *out = SysAllocStringLen(text.data(), UINT(text.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+
+    LONG refs_ = 1;
+    IAccessible *system_;
+    std::wstring name_;
+    std::wstring description_;
+    LONG role_;
+};
+
+constexpr UINT_PTR kSubclassId = 0x5350; // "SP"
+
+LRESULT CALLBACK Speaking(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
+{
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        IAccessible *system = nullptr;
+        if (SUCCEEDED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible,
+                                                reinterpret_cast<void **>(&system)))) {
+            auto *planned = new PlannedAccessible(system, *reinterpret_cast<const ControlPlan *>(data));
+            const LRESULT result = LresultFromObject(IID_IAccessible, wParam, planned);
+            planned->Release();
+            return result;
+        }
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(hwnd, Speaking, kSubclassId);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+void SpeakAsPlanned(HWND control, const ControlPlan &plan)
+{
+    SetWindowSubclass(control, Speaking, kSubclassId, reinterpret_cast<DWORD_PTR>(&plan));
+}
+
+} // namespace rt::win32

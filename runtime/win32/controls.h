@@ -1,0 +1,19 @@
+// The native controls behind the kinds that need more than Windows gives by default.
+#pragma once
+
+#include <windows.h>
+
+namespace rt::win32 {
+
+// A bordered box that shows the picture of the ControlPlan given as its creation parameter,
+// from the inside top-left at its own size (each pixel a whole number of device pixels wide at
+// any DPI), cut at the edges. It takes the focus from Tab and the mouse and shows it with a
+// dotted frame; the picture's colours stay exact elsewhere.
+inline constexpr wchar_t kPictureClass[] = L"RtPicture";
+void RegisterPictureClass();
+
+// Makes a multi-line edit control the result box: Tab and Escape leave it to the window's
+// keyboard handling, so that Tab moves on and Escape does not close the window.
+void MakeResultBox(HWND edit);
+
+} // namespace rt::win32

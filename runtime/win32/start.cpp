@@ -1,0 +1,38 @@
+#include "win32/start.h"
+
+#include "runtime_error.h"
+#include "win32/text.h"
+#include "win32/window.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+namespace rt::win32 {
+
+void PrepareThread()
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    // "es-ES\0en-US\0\0": where Windows has Spanish texts (the edit boxes' menu), they are used.
+    SetThreadPreferredUILanguages(MUI_LANGUAGE_NAME, L"es-ES\0en-US\0", nullptr);
+}
+
+int RunProgram(const Program &program, int show, const std::function<std::unique_ptr<Form>()> &make,
+               const std::function<void(Form &)> &prepare)
+{
+    PrepareThread();
+    std::unique_ptr<Form> form = make();
+    try {
+        prepare(*form);
+        Window window(*form);
+        window.ShowAtStart(show);
+        return RunMessageLoop(window);
+    } catch (const RuntimeError &e) {
+        MessageBoxW(nullptr, Wide(e.description()).c_str(), Wide(program.identity.name).c_str(), MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}
+
+} // namespace rt::win32

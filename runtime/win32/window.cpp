@@ -1,0 +1,568 @@
+#include "win32/window.h"
+
+#include "form.h"
+#include "runtime_error.h"
+#include "win32/accessible.h"
+#include "win32/controls.h"
+#include "win32/images.h"
+#include "win32/text.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+
+namespace rt::win32 {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"RtForm";
+// WM_COMMAND identifiers: a control's is kControlBase + its object number, a menu item's
+// kMenuBase + its. Both stay clear of IDOK and IDCANCEL, which the dialog keys send.
+constexpr int kControlBase = 1000;
+constexpr int kMenuBase = 2000;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = 0;
+// Message boxes in Spanish where Windows has the texts, else in its own language.
+constexpr WORD kSpanish = MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH);
+
+COLORREF ToColorRef(Rgb c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+BYTE FamilyOf(FaceKind kind)
+{
+    switch (kind) {
+    case FaceKind::Serif: return FF_ROMAN | VARIABLE_PITCH;
+    case FaceKind::SansSerif: return FF_SWISS | VARIABLE_PITCH;
+    case FaceKind::Monospace: return FF_MODERN | FIXED_PITCH;
+    case FaceKind::Unknown: break;
+    }
+    return FF_DONTCARE | DEFAULT_PITCH;
+}
+
+// The font at its points, whatever the DPI: 9.75 points are 13 pixels at 96 DPI, 19.5 at 144.
+HFONT MakeFont(const FontPlan &plan, UINT dpi)
+{
+    LOGFONTW font{};
+    font.lfHeight = -LONG(std::lround(plan.points * dpi / 72.0));
+    font.lfWeight = plan.weight;
+    font.lfItalic = plan.italic;
+    font.lfUnderline = plan.underline;
+    font.lfStrikeOut = plan.strikeOut;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfOutPrecision = OUT_TT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    // Where the family is missing, the system stands in a face of the same kind.
+    font.lfPitchAndFamily = FamilyOf(FaceKindOf(plan.family));
+    const std::wstring family = Wide(plan.family);
+    wcsncpy(font.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+    return CreateFontIndirectW(&font);
+}
+
+bool IsEdit(HWND hwnd)
+{
+    wchar_t name[16] = L"";
+    GetClassNameW(hwnd, name, 16);
+    return _wcsicmp(name, L"Edit") == 0;
+}
+
+bool IsButton(HWND hwnd)
+{
+    wchar_t name[16] = L"";
+    GetClassNameW(hwnd, name, 16);
+    return _wcsicmp(name, L"Button") == 0;
+}
+
+// A character as its access key would be written: upper case.
+char32_t KeyOf(wchar_t c)
+{
+    return char32_t(LOWORD(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(c))))));
+}
+
+void RegisterWindowClass(WNDPROC procedure)
+{
+    static const bool registered = [procedure] {
+        WNDCLASSEXW c{};
+        c.cbSize = sizeof c;
+        c.lpfnWndProc = procedure;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); // the window surface
+        c.lpszClassName = kWindowClass;
+        return RegisterClassExW(&c) != 0;
+    }();
+    if (!registered)
+        throw RuntimeError(ErrorNumber::Internal, "No se pudo registrar la clase de la ventana");
+}
+
+} // namespace
+
+Window::Window(Form &form) : form_(form)
+{
+    Build();
+    form_.Attach(*this);
+}
+
+Window::~Window()
+{
+    if (hwnd_) {
+        quitOnDestroy_ = false;
+        DestroyWindow(hwnd_);
+    }
+    for (HBRUSH brush : brushes_)
+        if (brush)
+            DeleteObject(brush);
+    for (HFONT font : fonts_)
+        if (font)
+            DeleteObject(font);
+    if (interfaceFont_)
+        DeleteObject(interfaceFont_);
+    if (bigIcon_)
+        DestroyIcon(bigIcon_);
+    if (smallIcon_)
+        DestroyIcon(smallIcon_);
+}
+
+int Window::Scale(int logical) const
+{
+    return MulDiv(logical, int(dpi_), USER_DEFAULT_SCREEN_DPI);
+}
+
+void Window::Build()
+{
+    RegisterWindowClass(Procedure);
+    RegisterPictureClass();
+    const WindowPlan &plan = form_.plan();
+
+    HMENU bar = CreateMenu();
+    for (const MenuPlan &m : plan.menus) {
+        HMENU list = CreatePopupMenu();
+        for (const MenuItemPlan &i : m.items)
+            AppendMenuW(list, MF_STRING, UINT_PTR(kMenuBase + i.number), Wide(i.caption.marked).c_str());
+        AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(list), Wide(m.caption.marked).c_str());
+    }
+
+    dpi_ = GetDpiForSystem();
+    hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, Wide(plan.caption).c_str(), kWindowStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, bar, GetModuleHandleW(nullptr), this);
+    if (!hwnd_) {
+        DestroyMenu(bar);
+        throw RuntimeError(ErrorNumber::Internal, "No se pudo crear la ventana");
+    }
+    dpi_ = GetDpiForWindow(hwnd_);
+
+    // Windows moves the focus with Tab in the order the controls were made, so the controls
+    // that take it come first, in tab order; the rest follow in reading order.
+    std::vector<int> order = plan.tabOrder;
+    for (const int i : plan.readingOrder)
+        if (std::find(order.begin(), order.end(), i) == order.end())
+            order.push_back(i);
+    for (int i = 0; i < int(plan.controls.size()); ++i)
+        if (std::find(order.begin(), order.end(), i) == order.end())
+            order.push_back(i);
+
+    controls_.assign(plan.controls.size(), nullptr);
+    brushes_.assign(plan.controls.size(), nullptr);
+    fonts_.assign(plan.controls.size(), nullptr);
+    for (const int index : order) {
+        const ControlPlan &c = plan.controls[std::size_t(index)];
+        // Every control a group of its own: arrow keys move no focus, as in the other host.
+        DWORD style = WS_CHILD | WS_GROUP | (c.visible ? WS_VISIBLE : 0) | (c.tabStop ? WS_TABSTOP : 0);
+        DWORD exStyle = 0;
+        const wchar_t *windowClass = L"";
+        std::wstring text;
+        switch (c.kind) {
+        case ControlKind::Button:
+            windowClass = WC_BUTTONW;
+            style |= BS_PUSHBUTTON;
+            text = Wide(c.caption.marked);
+            break;
+        case ControlKind::TextBox:
+            windowClass = WC_EDITW;
+            style |= ES_LEFT | ES_AUTOHSCROLL;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::ResultBox:
+            // Lines break between words at the box's width; no scroll bars.
+            windowClass = WC_EDITW;
+            style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case ControlKind::Label:
+            // The caption as it stands, "&" included, as the other host shows a label.
+            windowClass = WC_STATICW;
+            style |= SS_NOPREFIX |
+                     (c.align == Align::Centre ? SS_CENTER : c.align == Align::Right ? SS_RIGHT : SS_LEFT);
+            text = Wide(c.caption.marked);
+            break;
+        case ControlKind::PictureBox:
+            windowClass = kPictureClass;
+            exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        }
+        HWND h = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, hwnd_,
+                                 reinterpret_cast<HMENU>(INT_PTR(kControlBase + c.number)), GetModuleHandleW(nullptr),
+                                 c.kind == ControlKind::PictureBox ? const_cast<ControlPlan *>(&c) : nullptr);
+        if (!h)
+            throw RuntimeError(ErrorNumber::Internal, "No se pudo crear el control " + c.name);
+        controls_[std::size_t(index)] = h;
+        if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) {
+            SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // no text box limits its text
+            if (c.back)
+                brushes_[std::size_t(index)] = CreateSolidBrush(ToColorRef(*c.back));
+        }
+        if (c.kind == ControlKind::ResultBox)
+            MakeResultBox(h);
+        // Buttons and labels speak their captions by themselves.
+        if (c.kind != ControlKind::Button && c.kind != ControlKind::Label)
+            SpeakAsPlanned(h, c);
+    }
+
+    if (const Image *big = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXICON, dpi_)))
+        bigIcon_ = IconOf(*big);
+    if (const Image *small = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXSMICON, dpi_)))
+        smallIcon_ = IconOf(*small);
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+    Layout();
+    PlaceWindow(nullptr);
+    if (plan.firstFocus >= 0)
+        lastFocus_ = controls_[std::size_t(plan.firstFocus)];
+}
+
+void Window::Layout()
+{
+    const WindowPlan &plan = form_.plan();
+    HFONT previousInterface = interfaceFont_;
+    interfaceFont_ = MakeFont(plan.interfaceFont, dpi_);
+    HDC dc = GetDC(hwnd_);
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        const ControlPlan &c = plan.controls[i];
+        HFONT previous = fonts_[i];
+        fonts_[i] = c.font ? MakeFont(*c.font, dpi_) : nullptr;
+        HFONT font = fonts_[i] ? fonts_[i] : interfaceFont_;
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (previous)
+            DeleteObject(previous);
+
+        // Edges scaled, not sizes, so that neighbours stay neighbours at 1.5.
+        int x = Scale(c.rect.x), y = Scale(c.rect.y);
+        int width = Scale(c.rect.x + c.rect.width) - x;
+        int height = Scale(c.rect.y + c.rect.height) - y;
+        if (c.fitToCaption) {
+            // The caption's own extent in its font, from the stored top-left.
+            const std::wstring text = Wide(c.caption.marked);
+            HGDIOBJ old = SelectObject(dc, font);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, old);
+            width = size.cx;
+            height = metrics.tmHeight;
+        }
+        SetWindowPos(controls_[i], nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ReleaseDC(hwnd_, dc);
+    if (previousInterface)
+        DeleteObject(previousInterface);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Window::PlaceWindow(const RECT *suggested)
+{
+    const Rect &client = form_.plan().client;
+    if (client.width <= 0 || client.height <= 0)
+        return;
+    RECT want{Scale(client.x), Scale(client.y), Scale(client.x + client.width), Scale(client.y + client.height)};
+    if (suggested) // a DPI change: the system's new place, with the client area's size at the new DPI
+        OffsetRect(&want, suggested->left - want.left, suggested->top - want.top);
+    RECT outer = want;
+    AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, kWindowExStyle, dpi_);
+    if (suggested)
+        OffsetRect(&outer, suggested->left - outer.left, suggested->top - outer.top);
+    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (suggested)
+        return;
+    // The frame and the menu bar may take other room than the system said (a menu bar on two
+    // lines): measure the client area and correct once.
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    RECT inside{};
+    GetClientRect(hwnd_, &inside);
+    const int dx = want.left - origin.x, dy = want.top - origin.y;
+    const int dw = (want.right - want.left) - inside.right, dh = (want.bottom - want.top) - inside.bottom;
+    if (dx || dy || dw || dh)
+        SetWindowPos(hwnd_, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
+                     outer.bottom - outer.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Window::ShowAtStart(int show)
+{
+    ShowWindow(hwnd_, show);
+    // Access keys underlined and the focus marked from the start, not only once the keyboard
+    // has been used: the captions show their access keys.
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+    SetForegroundWindow(hwnd_);
+    if (lastFocus_)
+        SetFocus(lastFocus_);
+    UpdateWindow(hwnd_);
+}
+
+HWND Window::control(std::string_view name) const
+{
+    const int i = form_.plan().indexOf(name);
+    if (i < 0)
+        throw RuntimeError(ErrorNumber::UnknownControl, "No existe el control «" + std::string(name) + "»");
+    return controls_[std::size_t(i)];
+}
+
+UINT Window::menuCommand(std::string_view name) const
+{
+    for (const MenuPlan &m : form_.plan().menus)
+        for (const MenuItemPlan &i : m.items)
+            if (i.name == name)
+                return UINT(kMenuBase + i.number);
+    throw RuntimeError(ErrorNumber::UnknownControl, "No existe el elemento de menú «" + std::string(name) + "»");
+}
+
+int Window::IndexOf(HWND control) const
+{
+    const auto it = std::find(controls_.begin(), controls_.end(), control);
+    return it == controls_.end() ? -1 : int(it - controls_.begin());
+}
+
+std::string Window::Text(const ControlPlan &box) const
+{
+    HWND h = control(box.name);
+    std::wstring text(std::size_t(GetWindowTextLengthW(h)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(h, text.data(), int(text.size()))));
+    return Utf8(box.kind == ControlKind::ResultBox ? FromEditLines(text) : text);
+}
+
+void Window::SetText(const ControlPlan &box, std::string_view text)
+{
+    const std::wstring wide = Wide(text);
+    SetWindowTextW(control(box.name), box.kind == ControlKind::ResultBox ? ToEditLines(wide).c_str() : wide.c_str());
+}
+
+void Window::SurfaceChanged()
+{
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Window::ShowError(const ErrorReport &report)
+{
+    MessageBoxExW(hwnd_, Wide(report.text).c_str(), Wide(report.title).c_str(), MB_OK | MB_ICONERROR, kSpanish);
+}
+
+void Window::Quit()
+{
+    DestroyWindow(hwnd_); // WM_DESTROY ends the message loop
+}
+
+void Window::PaintSurface()
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd_, &paint);
+    const std::vector<std::string> &lines = form_.surfaceLines();
+    if (!lines.empty()) {
+        HGDIOBJ old = SelectObject(dc, interfaceFont_);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        int top = 0;
+        for (const std::string &line : lines) {
+            if (!line.empty()) {
+                const std::wstring text = Wide(line);
+                TextOutW(dc, 0, top, text.c_str(), int(text.size()));
+            }
+            top += metrics.tmHeight;
+        }
+        SelectObject(dc, old);
+    }
+    EndPaint(hwnd_, &paint);
+}
+
+void Window::Command(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    if (lParam == 0) {
+        if (code == 0 && id >= kMenuBase) // a menu item
+            form_.Deliver(id - kMenuBase, Event::Click);
+        return;
+    }
+    const int index = IndexOf(reinterpret_cast<HWND>(lParam));
+    if (index < 0)
+        return;
+    const ControlPlan &c = form_.plan().controls[std::size_t(index)];
+    if (c.kind == ControlKind::Button && code == BN_CLICKED)
+        form_.Deliver(c.number, Event::Click);
+    else if ((c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) && code == EN_CHANGE)
+        form_.Deliver(c.number, Event::Change);
+}
+
+int Window::ButtonForKey(wchar_t key) const
+{
+    const char32_t upper = KeyOf(key);
+    const WindowPlan &plan = form_.plan();
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        const ControlPlan &c = plan.controls[i];
+        if (c.kind == ControlKind::Button && c.caption.accessKey == upper && IsWindowVisible(controls_[i]) &&
+            IsWindowEnabled(controls_[i]))
+            return int(i);
+    }
+    return -1;
+}
+
+bool Window::MenuForKey(wchar_t key) const
+{
+    const char32_t upper = KeyOf(key);
+    const auto &menus = form_.plan().menus;
+    return std::any_of(menus.begin(), menus.end(), [&](const MenuPlan &m) { return m.caption.accessKey == upper; });
+}
+
+void Window::Click(int button)
+{
+    // As a click of the mouse would, at once, and the focus stays where it is.
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(controls_[std::size_t(button)]), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(controls_[std::size_t(button)]));
+}
+
+bool Window::PreTranslate(MSG &msg)
+{
+    if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)))
+        return false;
+    const HWND focus = GetFocus();
+    switch (msg.message) {
+    case WM_SYSCHAR: {
+        // Alt+letter: a button's access key presses it, a menu's opens it (the system does
+        // that), and any other letter or digit does nothing, without the system's beep.
+        const auto c = wchar_t(msg.wParam);
+        if (!IsCharAlphaNumericW(c))
+            return false;
+        if (const int button = ButtonForKey(c); button >= 0) {
+            Click(button);
+            return true;
+        }
+        return !MenuForKey(c);
+    }
+    case WM_CHAR: {
+        // Where no text is typed, a letter alone is an access key, as in every Windows dialog.
+        const auto c = wchar_t(msg.wParam);
+        if (focus && !IsEdit(focus) && IsCharAlphaNumericW(c)) {
+            if (const int button = ButtonForKey(c); button >= 0) {
+                Click(button);
+                return true;
+            }
+        }
+        break;
+    }
+    case WM_KEYDOWN: {
+        const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+        if (msg.wParam == 'A' && ctrl && !alt && focus && IsEdit(focus)) {
+            // The system's multi-line edit control does not select all by itself.
+            SendMessageW(focus, EM_SETSEL, 0, -1);
+            return true;
+        }
+        if (msg.wParam == VK_RETURN && !ctrl && !alt && focus && IsButton(focus)) {
+            // No button is the default one: Return presses the focused button, as Space does.
+            const int button = IndexOf(focus);
+            if (button >= 0) {
+                Click(button);
+                return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<Window *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto *self = reinterpret_cast<Window *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+        Command(wParam, lParam);
+        return 0;
+    case WM_CTLCOLOREDIT: {
+        const int index = IndexOf(reinterpret_cast<HWND>(lParam));
+        if (index >= 0 && brushes_[std::size_t(index)]) {
+            SetBkColor(reinterpret_cast<HDC>(wParam), ToColorRef(*form_.plan().controls[std::size_t(index)].back));
+            return reinterpret_cast<LRESULT>(brushes_[std::size_t(index)]);
+        }
+        break;
+    }
+    case WM_PAINT:
+        PaintSurface();
+        return 0;
+    case WM_ACTIVATE:
+        // A window that is not a dialog keeps no focus of its own: remember it and give it back.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (HWND focus = GetFocus(); focus && IsChild(hwnd_, focus))
+                lastFocus_ = focus;
+        } else if (lastFocus_ && !HIWORD(wParam)) {
+            SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        if (lastFocus_ && IsWindow(lastFocus_)) {
+            SetFocus(lastFocus_);
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED:
+        dpi_ = HIWORD(wParam);
+        Layout();
+        PlaceWindow(reinterpret_cast<const RECT *>(lParam));
+        return 0;
+    case WM_DESTROY:
+        if (quitOnDestroy_)
+            PostQuitMessage(0);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+int RunMessageLoop(Window &window)
+{
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (window.PreTranslate(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return int(msg.wParam);
+}
+
+} // namespace rt::win32

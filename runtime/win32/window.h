@@ -1,0 +1,86 @@
+// The Win32 host's window: native Windows controls built from the core's window plan. It hands
+// each bound click and change to the form, and answers the form's calls on texts, the surface,
+// errors and the end. Places are the plan's logical pixels scaled to the window's DPI.
+#pragma once
+
+#include "host.h"
+
+#include <windows.h>
+
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class Form;
+struct ControlPlan;
+
+namespace win32 {
+
+class Window final : public Host {
+public:
+    // Builds every control and menu of the form's plan, hidden, and attaches itself to the form.
+    explicit Window(Form &form);
+    ~Window();
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+
+    // Shows the window with its client area at the stored place, active, with the focus on the
+    // first control in tab order that takes it.
+    void ShowAtStart(int show = SW_SHOWNORMAL);
+
+    // Keyboard handling of a message from the loop before it is dispatched: Tab order, access
+    // keys, Return on a button, Ctrl+A in a text box. True when the message has been handled.
+    bool PreTranslate(MSG &msg);
+
+    Form &form() const { return form_; }
+    HWND hwnd() const { return hwnd_; }
+    // The native control of a control of the plan; an unknown name raises.
+    HWND control(std::string_view name) const;
+    // The command identifier of a menu item of the plan; an unknown name raises.
+    UINT menuCommand(std::string_view name) const;
+    UINT dpi() const { return dpi_; }
+    // Logical pixels to the window's device pixels.
+    int Scale(int logical) const;
+
+    // Host
+    std::string Text(const ControlPlan &box) const override;
+    void SetText(const ControlPlan &box, std::string_view text) override;
+    void SurfaceChanged() override;
+    void ShowError(const ErrorReport &report) override;
+    void Quit() override;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Build();
+    // Fonts, places and sizes at the window's DPI; after a DPI change too.
+    void Layout();
+    void PlaceWindow(const RECT *suggested);
+    void PaintSurface();
+    void Command(WPARAM wParam, LPARAM lParam);
+    int IndexOf(HWND control) const;
+    // The visible button whose access key is `key`; -1 for none.
+    int ButtonForKey(wchar_t key) const;
+    bool MenuForKey(wchar_t key) const;
+    void Click(int button);
+
+    Form &form_;
+    HWND hwnd_ = nullptr;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    std::vector<HWND> controls_;    // as the plan's controls
+    std::vector<HBRUSH> brushes_;   // their back colours; null for the system's
+    std::vector<HFONT> fonts_;      // their fonts at dpi_; null for the interface font
+    HFONT interfaceFont_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    HWND lastFocus_ = nullptr;      // given back when the window is active again
+    bool quitOnDestroy_ = true;
+};
+
+// Runs the message loop until the program ends, with the window's keyboard handling; returns
+// the exit code.
+int RunMessageLoop(Window &window);
+
+} // namespace win32
+} // namespace rt
