@@ -4,6 +4,9 @@
 #include "win32/text.h"
 
 #include <commctrl.h>
+// IID_IAccessible defined here: mingw-w64's import library of oleacc.dll gives the address of an
+// import thunk under that name, not the identifier.
+#include <initguid.h>
 #include <oleacc.h>
 
 #include <string>

@@ -215,9 +215,7 @@ void Window::Build()
         }
         if (c.kind == ControlKind::ResultBox)
             MakeResultBox(h);
-        // Buttons and labels speak their captions by themselves.
-        if (c.kind != ControlKind::Button && c.kind != ControlKind::Label)
-            SpeakAsPlanned(h, c);
+        SpeakAsPlanned(h, c);
     }
 
     if (const Image *big = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXICON, dpi_)))
