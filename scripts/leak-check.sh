@@ -12,6 +12,7 @@ mkdir -p "$outdir"
 log=$outdir/memcheck.log
 
 . "$(dirname "$0")/virtual-display.sh"
+. "$(dirname "$0")/../tests/e2e/window.sh"
 start_virtual_display || exit 1
 app=
 cleanup() { [ -n "$app" ] && kill "$app" 2>/dev/null; kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null; }
@@ -22,20 +23,12 @@ export XDG_RUNTIME_DIR=$(mktemp -d)
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
   --child-silent-after-fork=yes --num-callers=40 --log-file="$log" "$program" >"$outdir/program.log" 2>&1 &
 app=$!
-# Under valgrind the window takes seconds to come up.
-for _ in $(seq 600); do xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 && break; sleep 0.1; done
-xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 || { echo "no window under valgrind" >&2; exit 1; }
+# Under valgrind the window takes seconds to come up, and every action a while.
+wait_for_window 600 || { echo "no window under valgrind" >&2; exit 1; }
 sleep 2
-info=$(xwininfo -name "TORVALEN BASICOS")
-wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-wh=$(awk '/Height:/ {print $2}' <<<"$info")
-cx=$wx cy=$((wy + wh - 345))
-declare -A at=([LARGO]="188 204" [ANCHO]="308 204" [BASE]="188 260" [ALTURA]="308 260" [DIAMETRO]="188 316"
-  [CIRCULO]="76 316" [TRIANGULO]="76 260")
+find_window
+PAUSE=1
 pause() { sleep "${1:-1}"; }
-click() { local p=(${at[$1]}); xdotool mousemove $((cx + p[0])) $((cy + p[1])) click 1; pause; }
-type_into() { click "$1"; xdotool key ctrl+a BackSpace; xdotool type --delay 50 "$2"; pause; }
 
 type_into DIAMETRO 10; click CIRCULO
 type_into LARGO 5; type_into ANCHO 3; xdotool key alt+d; pause
@@ -45,7 +38,7 @@ for _ in $(seq 100); do xwininfo -name TORVALEN >/dev/null 2>&1 && break; sleep 
 pause 2; xdotool key Return; pause 2
 xdotool key alt+y; pause; xdotool key m; pause
 # E&xit: open Archivos with the mouse, pick the item by its letter.
-xdotool mousemove $((cx + 25)) $(((wy + cy) / 2)) click 1; pause 2
+xdotool mousemove $((cx + 25)) "$menu_y" click 1; pause 2
 xdotool key x
 for _ in $(seq 600); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then

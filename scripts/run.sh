@@ -20,12 +20,13 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
 fi
 . scripts/virtual-display.sh
+. tests/e2e/window.sh
 start_virtual_display
 app=
 trap 'kill $app $XVFB_PID 2>/dev/null || true' EXIT INT TERM
 "$program" &
 app=$!
-for _ in $(seq 200); do xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 && break; sleep 0.05; done
+wait_for_window || true
 if ! kill -0 "$app" 2>/dev/null; then
   echo "TORVALEN did not start." >&2
   exit 1

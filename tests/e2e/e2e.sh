@@ -10,33 +10,16 @@ mkdir -p "$outdir"
 . "$(dirname "$0")/checks.sh"
 start_virtual_display || exit 1
 
+. "$(dirname "$0")/window.sh"
+
 start_program() {
   "$program" >"$outdir/program.log" 2>&1 &
   app=$!
-  for _ in $(seq 200); do xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 && break; sleep 0.05; done
+  wait_for_window
   sleep 0.3
-  # The client area (the surface) sits under the menu bar at the bottom of the window.
-  local info; info=$(xwininfo -name "TORVALEN BASICOS")
-  wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  wh=$(awk '/Height:/ {print $2}' <<<"$info")
-  cx=$wx
-  cy=$((wy + wh - 345))
-  menu_y=$(((wy + cy) / 2))
+  find_window
 }
 
-# Client-area coordinates of the middle of each control, from its place in pixels.
-declare -A at=(
-  [RESULTADO]="232 124" [LARGO]="188 204" [ANCHO]="308 204" [BASE]="188 260" [ALTURA]="308 260"
-  [DIAMETRO]="188 316" [CUADRILATERO]="76 204" [TRIANGULO]="76 260" [CIRCULO]="76 316" [SALIR]="408 308"
-)
-click() { local p=(${at[$1]}); xdotool mousemove $((cx + p[0])) $((cy + p[1])) click 1; sleep 0.1; }
-type_into() { click "$1"; xdotool key ctrl+a BackSpace; [ -n "$2" ] && xdotool type --delay 20 "$2"; sleep 0.1; }
-read_box() {
-  printf '' | xclip -selection clipboard
-  click "$1"; xdotool key ctrl+a ctrl+c; sleep 0.2
-  xclip -o -selection clipboard 2>/dev/null
-}
 pixel() { # x y in client coordinates → #RRGGBB from a screenshot
   convert "$shot" -crop "1x1+$((cx + $1))+$((cy + $2))" -depth 8 txt:- | awk 'NR==2 {print $3}'
 }

@@ -13,6 +13,7 @@ ratios=("$@")
 mkdir -p "$outdir"
 
 . "$(dirname "$0")/checks.sh"
+. "$(dirname "$0")/window.sh"
 start_virtual_display 2048x1536x24 || exit 1
 
 # Logical pixels to device pixels: the device pixel well inside logical pixel N, and the
@@ -30,17 +31,8 @@ for ratio in "${ratios[@]}"; do
   echo "--- ratio $ratio"
   QT_SCALE_FACTOR=$ratio "$program" >"$outdir/program-$ratio.log" 2>&1 &
   app=$!
-  for _ in $(seq 200); do xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 && break; sleep 0.05; done
-  info=$(xwininfo -name "TORVALEN BASICOS")
-  wid=$(awk '/Window id:/ {print $4}' <<<"$info")
-  wx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  wy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  ww=$(awk '/Width:/ {print $2}' <<<"$info")
-  wh=$(awk '/Height:/ {print $2}' <<<"$info")
-  # The menu bar's height in logical pixels is what the window has above its 345-pixel client area.
-  menu=$(awk -v h="$wh" -v s="$ratio" 'BEGIN { printf "%d", h / s + 0.5 - 345 }')
-  cx=$wx
-  cy=$((wy + $(scaled "$menu")))
+  wait_for_window
+  find_window "$ratio"
   shot=$outdir/screen-$ratio.png
   # Mapped is not yet painted: shoot until the result box and the picture are on the screen.
   for _ in $(seq 50); do
@@ -74,7 +66,7 @@ for ratio in "${ratios[@]}"; do
   check "window icon offered with its 32-pixel image" "yes" "$(grep -qw 32x32 <<<"$icons" && echo yes || echo "no: $icons")"
 
   kill "$app" 2>/dev/null; wait "$app" 2>/dev/null; app=
-  for _ in $(seq 40); do xwininfo -name "TORVALEN BASICOS" >/dev/null 2>&1 || break; sleep 0.05; done
+  wait_for_window_gone
 done
 
 echo "$passes passed, $failures failed"
