@@ -11,13 +11,13 @@ namespace {
 
 MessageBoxWatcher *gWatcher = nullptr;
 
-INPUT KeyInput(WORD key, bool up)
+INPUT KeyInput(WORD key, bool up, bool extended = false)
 {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = key;
     in.ki.wScan = WORD(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
     return in;
 }
 
@@ -116,7 +116,13 @@ bool HostWindow::Pump(int ms, const std::function<bool()> &done)
     return met || !done;
 }
 
-void HostWindow::Press(std::initializer_list<Keys> keys)
+void HostWindow::Press(const std::vector<Keys> &keys)
+{
+    QueueKeys(keys);
+    Pump(80);
+}
+
+void HostWindow::QueueKeys(const std::vector<Keys> &keys)
 {
     std::vector<INPUT> inputs;
     for (const Keys &k : keys) {
@@ -126,8 +132,8 @@ void HostWindow::Press(std::initializer_list<Keys> keys)
             inputs.push_back(KeyInput(VK_MENU, false));
         if (k.shift)
             inputs.push_back(KeyInput(VK_SHIFT, false));
-        inputs.push_back(KeyInput(k.key, false));
-        inputs.push_back(KeyInput(k.key, true));
+        inputs.push_back(KeyInput(k.key, false, k.extended));
+        inputs.push_back(KeyInput(k.key, true, k.extended));
         if (k.shift)
             inputs.push_back(KeyInput(VK_SHIFT, true));
         if (k.alt)
@@ -136,7 +142,6 @@ void HostWindow::Press(std::initializer_list<Keys> keys)
             inputs.push_back(KeyInput(VK_CONTROL, true));
     }
     Send(inputs);
-    Pump(150);
 }
 
 void HostWindow::Type(std::wstring_view text)
@@ -152,10 +157,16 @@ void HostWindow::Type(std::wstring_view text)
         inputs.push_back(in);
     }
     Send(inputs);
-    Pump(100);
+    Pump(60);
 }
 
 void HostWindow::ClickAt(POINT screen)
+{
+    QueueClickAt(screen);
+    Pump(80);
+}
+
+void HostWindow::QueueClickAt(POINT screen)
 {
     // Absolute coordinates on the virtual screen, 0 to 65535.
     const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
@@ -171,7 +182,6 @@ void HostWindow::ClickAt(POINT screen)
     in.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     inputs.push_back(in);
     Send(inputs);
-    Pump(150);
 }
 
 void HostWindow::Click(std::string_view name)
@@ -187,6 +197,13 @@ void HostWindow::Fill(std::string_view box, std::wstring_view text)
     Press({{'A', true}, {VK_DELETE}});
     if (!text.empty())
         Type(text);
+}
+
+void HostWindow::Invoke(std::string_view button)
+{
+    HWND h = control(button);
+    SendMessageW(hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+    Pump(20);
 }
 
 MessageBoxWatcher::MessageBoxWatcher()

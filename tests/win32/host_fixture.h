@@ -20,12 +20,13 @@ namespace torvalen::test {
 // A Windows path for a Linux one, through the drive Wine maps to "/".
 std::wstring WindowsPath(std::string_view path);
 
-// One key, with modifiers held around it.
+// One key, with modifiers held around it; `extended` for the keypad's Enter.
 struct Keys {
     WORD key;
     bool ctrl = false;
     bool alt = false;
     bool shift = false;
+    bool extended = false;
 };
 
 class HostWindow {
@@ -50,13 +51,19 @@ public:
     bool destroyed() const { return !IsWindow(hwnd_); }
 
     // Real input, queued at once and then handled: later keys reach whatever the earlier ones
-    // opened, a menu or a box.
-    void Press(std::initializer_list<Keys> keys);
+    // opened, a menu or a box. Queue... only queues: a menu opened by the first input runs
+    // its own loop, which takes the rest from the queue.
+    void Press(std::initializer_list<Keys> keys) { Press(std::vector<Keys>(keys)); }
+    void Press(const std::vector<Keys> &keys);
     void Type(std::wstring_view text);
     void Click(std::string_view control);
     void ClickAt(POINT screen);
+    static void QueueKeys(const std::vector<Keys> &keys);
+    static void QueueClickAt(POINT screen);
     // Gives a box a text as a user would: click, Ctrl+A, Delete, type.
     void Fill(std::string_view box, std::wstring_view text);
+    // What a click of the control sends its window, for the hidden buttons nobody can click.
+    void Invoke(std::string_view button);
 
     // The reports the form has shown, number and description.
     std::vector<rt::ErrorReport> errors;

@@ -133,7 +133,8 @@ TEST_CASE("every control at its place, scaled with the DPI; the hidden buttons h
     HostWindow w;
     const UINT dpi = Dpi(w);
     for (const Place &p : kPlaces) {
-        CAPTURE(p.name);
+        const std::string name = p.name;
+        CAPTURE(name);
         const RECT r = ClientRectOf(w.hwnd(), w.control(p.name));
         CHECK(r.left == Device(p.x, dpi));
         CHECK(r.top == Device(p.y, dpi));
@@ -148,7 +149,8 @@ TEST_CASE("labels: their captions, from their top-left, sized to the caption, tw
     HostWindow w;
     const UINT dpi = Dpi(w);
     for (const Label &l : kLabels) {
-        CAPTURE(l.name);
+        const std::string name = l.name;
+        CAPTURE(name);
         HWND h = w.control(l.name);
         CHECK(w.Text(l.name) == l.caption);
         const RECT r = ClientRectOf(w.hwnd(), h);
@@ -201,7 +203,8 @@ TEST_CASE("fonts at their stored points: 9.75 stays 9.75")
         {"Label2", L"Arial", h->points8_25, 400},
     };
     for (const Row &r : rows) {
-        CAPTURE(r.control);
+        const std::string control = r.control;
+        CAPTURE(control);
         const LOGFONTW font = FontOf(w.control(r.control));
         CHECK(std::wstring(font.lfFaceName) == r.face);
         CHECK(font.lfHeight == -r.height);
@@ -223,7 +226,8 @@ TEST_CASE("colours: the boxes' back colours, the picture's six, none blended")
         {"BASE", RGB(0xFF, 0xFF, 0xC0)},      {"ALTURA", RGB(0xFF, 0xFF, 0xC0)}, {"DIAMETRO", RGB(0xFF, 0xFF, 0xC0)},
     };
     for (const Back &b : kBacks) {
-        CAPTURE(b.box);
+        const std::string box = b.box;
+        CAPTURE(box);
         RECT inside{};
         GetClientRect(w.control(b.box), &inside);
         CHECK(PixelOf(w.control(b.box), inside.right - 3, inside.bottom - 3) == b.colour);
@@ -343,7 +347,8 @@ TEST_CASE("screen readers: the same spoken names as on Linux; buttons by their c
         {"Label1", L"Cálculo de Superficies y Perímetros", ROLE_SYSTEM_STATICTEXT},
     };
     for (const Spoken &s : kSpoken) {
-        CAPTURE(s.control);
+        const std::string control = s.control;
+        CAPTURE(control);
         IAccessible *object = nullptr;
         REQUIRE(SUCCEEDED(AccessibleObjectFromWindow(w.control(s.control), DWORD(OBJID_CLIENT), IID_IAccessible,
                                                      reinterpret_cast<void **>(&object))));

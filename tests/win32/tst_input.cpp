@@ -1,0 +1,154 @@
+// The keyboard as a Windows user expects it, with real keys through the host's message loop:
+// the focus at start, Tab and Shift+Tab, access keys, Return and Space on buttons, the editing
+// keys in every text box, and the keys that must do nothing.
+#include "host_fixture.h"
+
+#include "win32/text.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+using torvalen::test::HostWindow;
+using torvalen::test::Keys;
+
+namespace {
+
+const std::vector<std::string> kTabStops = {"RESULTADO", "CUADRILATERO", "LARGO",    "ANCHO",
+                                            "TRIANGULO", "BASE",         "ALTURA",   "CIRCULO",
+                                            "DIAMETRO",  "SALIR",        "Picture1"};
+
+const char *const kTextBoxes[] = {"RESULTADO", "LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"};
+
+std::string Clipboard()
+{
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return "(clipboard busy)";
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = rt::win32::Utf8(static_cast<const wchar_t *>(GlobalLock(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+bool InMenu()
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE);
+}
+
+} // namespace
+
+TEST_CASE("the focus starts in RESULTADO; Tab and Shift+Tab cycle the eleven stops")
+{
+    HostWindow w;
+    CHECK(w.Focused() == "RESULTADO");
+    std::vector<std::string> forward;
+    for (std::size_t i = 0; i < kTabStops.size(); ++i) {
+        w.Press({{VK_TAB}});
+        forward.push_back(w.Focused());
+    }
+    std::vector<std::string> expected(kTabStops.begin() + 1, kTabStops.end());
+    expected.push_back("RESULTADO");
+    CHECK(forward == expected);
+
+    std::vector<std::string> backward;
+    for (std::size_t i = 0; i < kTabStops.size(); ++i) {
+        w.Press({{VK_TAB, false, false, true}});
+        backward.push_back(w.Focused());
+    }
+    expected.assign(kTabStops.rbegin(), kTabStops.rend());
+    CHECK(backward == expected);
+    CHECK(w.Text("RESULTADO").empty()); // Tab leaves the result box without typing a tab
+}
+
+TEST_CASE("an Alt+letter without an access key types nothing and opens nothing")
+{
+    HostWindow w;
+    for (const char *box : {"LARGO", "RESULTADO"}) {
+        const std::string name = box;
+        CAPTURE(name);
+        w.Fill(box, L"5");
+        // Q is nobody's key; X is E&xit's, inside a menu only; 1 is a digit.
+        w.Press({{'Q', false, true}, {'X', false, true}, {'1', false, true}});
+        CHECK(w.Text(box) == "5");
+        CHECK(w.Focused() == box);
+        CHECK_FALSE(InMenu());
+        CHECK_FALSE(w.destroyed());
+    }
+    CHECK(w.errors.empty());
+}
+
+TEST_CASE("Return in a box presses nothing; in the result box it breaks the line")
+{
+    HostWindow w;
+    w.form().SetText("DIAMETRO", "10");
+    w.Click("DIAMETRO");
+    w.Press({{VK_RETURN}, {VK_RETURN, false, false, false, true}});
+    CHECK(w.Text("RESULTADO").empty());
+    CHECK(w.Text("DIAMETRO") == "10");
+
+    w.Fill("RESULTADO", L"a");
+    w.Press({{VK_RETURN}, {VK_ESCAPE}});
+    CHECK(w.form().GetText("RESULTADO") == "a\n");
+    CHECK_FALSE(w.destroyed()); // Escape in a multi-line box closes nothing
+    CHECK(w.Focused() == "RESULTADO");
+}
+
+TEST_CASE("Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+Z in every text box")
+{
+    HostWindow w;
+    for (const char *box : kTextBoxes) {
+        const std::string name = box;
+        CAPTURE(name);
+        w.Fill(box, L"12,5");
+        w.Press({{VK_HOME}, {'A', true}, {'C', true}});
+        CHECK(Clipboard() == "12,5");
+        w.Press({{'X', true}});
+        CHECK(w.Text(box).empty());
+        w.Press({{'V', true}, {'V', true}});
+        CHECK(w.Text(box) == "12,512,5");
+        // Typing over the whole text, then undoing it, gives the text back.
+        w.Press({{'A', true}});
+        w.Type(L"9");
+        CHECK(w.Text(box) == "9");
+        w.Press({{'Z', true}});
+        CHECK(w.Text(box) == "12,512,5");
+    }
+    CHECK(w.Text("ANCHO") == "12,512,5"); // LARGO's last change was copied, then ANCHO's own edits
+    CHECK(w.errors.empty());
+}
+
+TEST_CASE("Alt+letter presses its button at once and the focus stays; Return and Space press a focused button")
+{
+    HostWindow w;
+    w.form().SetText("DIAMETRO", "10");
+    w.Click("LARGO");
+    w.Press({{'R', false, true}});
+    CHECK(w.Text("RESULTADO").rfind("Para el CIRCULO", 0) == 0);
+    CHECK(w.Focused() == "LARGO");
+
+    struct Row {
+        const char *button;
+        Keys key;
+        const char *starts;
+    };
+    const Row rows[] = {
+        {"TRIANGULO", {VK_RETURN}, "Para el TRIANGULO"},
+        {"CUADRILATERO", {VK_RETURN, false, false, false, true}, "Para el CUADRILATERO"}, // keypad Enter
+        {"CIRCULO", {VK_SPACE}, "Para el CIRCULO"},
+    };
+    for (const Row &r : rows) {
+        const std::string button = r.button;
+        CAPTURE(button);
+        w.form().SetText("RESULTADO", "antes");
+        SetFocus(w.control(r.button));
+        w.Press({r.key});
+        CHECK(w.Text("RESULTADO").rfind(r.starts, 0) == 0);
+        CHECK(w.Focused() == r.button);
+    }
+}
