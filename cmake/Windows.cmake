@@ -47,3 +47,4 @@ if(TORVALEN_TESTS)
   add_subdirectory(tests/runtime)
   add_subdirectory(tests/win32)
 endif()
+include(cmake/WindowsShipping.cmake)   # the zip and the installer, and the checks of what ships

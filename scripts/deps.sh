@@ -16,6 +16,7 @@ packages=(
   libbenchmark-dev libxcb1-dev                 # micro-benchmarks; the start-up probe's X client
   g++-mingw-w64-x86-64 wine                    # torvalen.exe, cross-built and tested under Wine
   doctest-dev                                  # the plain C++ tests' framework, header-only
+  nsis                                         # the Windows installer, which cpack makes with makensis
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 

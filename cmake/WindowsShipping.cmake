@@ -1,0 +1,3 @@
+# Shipping torvalen.exe, included at the end of cmake/Windows.cmake: the portable zip and the
+# per-user installer that `cpack` makes, with their test under Wine (packaging/windows/).
+add_subdirectory(packaging/windows)
