@@ -10,17 +10,34 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <locale.h>
 #include <string>
 #include <string_view>
 
 namespace {
 
+#if defined(_WIN32)
+// The Windows build only replays the seeds, in a process that never leaves the "C" locale.
+// mingw's own strtod and printf, which follow C99 (msvcrt's printf writes three exponent digits).
+double StrtodC(const char *text) { return __mingw_strtod(text, nullptr); }
+void PrintC(char *out, std::size_t size, double x) { __mingw_snprintf(out, size, "%.15G", x); }
+#else
 locale_t CLocale()
 {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     return c;
 }
+
+double StrtodC(const char *text) { return strtod_l(text, nullptr, CLocale()); }
+
+void PrintC(char *out, std::size_t size, double x)
+{
+    const locale_t previous = uselocale(CLocale());
+    std::snprintf(out, size, "%.15G", x);
+    uselocale(previous);
+}
+#endif
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -83,7 +100,7 @@ Reading Expected(std::string_view text)
     if (prefix.empty())
         return {};
     errno = 0;
-    const double v = strtod_l(prefix.c_str(), nullptr, CLocale());
+    const double v = StrtodC(prefix.c_str());
     if (errno == ERANGE && std::isinf(v))
         return {true, 0};
     return {false, v};
@@ -104,9 +121,7 @@ void RoundTrip(double x)
 {
     const std::string text = rt::TextFromNumber(x);
     char printed[64];
-    const locale_t previous = uselocale(CLocale());
-    std::snprintf(printed, sizeof printed, "%.15G", x);
-    uselocale(previous);
+    PrintC(printed, sizeof printed, x);
     const std::string want = x == 0 ? "0" : printed;
     FUZZ_REQUIRE(text == want, "TextFromNumber(%.17g) = %s, printf says %s", x, text.c_str(), want.c_str());
     Same(text, Measure(text), Expected(text));
