@@ -1,0 +1,61 @@
+# Sourced by the real-window scripts once the program's window is up (e2e.sh, e2e-wine.sh): the
+# scenarios every window of the program must pass, whichever host shows it. Needs window.sh's
+# helpers and checks.sh's `check`, and cx, cy (the client area on the screen), menu_y (the middle
+# of the menu bar), app (the program's process), shot and outdir.
+
+pixel() { # x y in client coordinates → #RRGGBB from a screenshot
+  convert "$shot" -crop "1x1+$((cx + $1))+$((cy + $2))" -depth 8 txt:- | awk 'NR==2 {print $3}'
+}
+
+closing=" en base a las medidas indicadas en sus respectivos recuadros"
+
+import -window root "$shot"
+check "result box is light yellow" "#FFFF80" "$(pixel 230 140)"
+check "a measure box is pale yellow" "#FFFFC0" "$(pixel 200 210)"
+# The picture sits inside the box's border; its teal rectangle starts 14,8 inside.
+picture_pixel() { pixel $((344 + border + $1)) $((8 + border + $2)); }
+border=2
+check "picture: teal rectangle" "#008080" "$(picture_pixel 14 16)"
+check "picture: red ellipse" "#FF0000" "$(picture_pixel 30 33)"
+check "picture: orange fill" "#FF8040" "$(picture_pixel 40 30)"
+check "picture: blue stroke" "#0000FF" "$(picture_pixel 53 34)"
+check "picture: yellow stroke" "#FFFF00" "$(picture_pixel 20 45)"
+check "picture: white ground" "#FFFFFF" "$(picture_pixel 3 3)"
+
+type_into DIAMETRO 10
+click CIRCULO
+check "circle of 10" "Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml,$closing" "$(read_box RESULTADO)"
+
+type_into LARGO 5
+check "LARGO copied into ANCHO" "5" "$(read_box ANCHO)"
+type_into ANCHO 3
+xdotool key alt+d; sleep 0.2
+check "quadrilateral typed, Alt+D" "Para el CUADRILATERO la superficie es: 15 m2, y el perímetro es: 16 ml,$closing" "$(read_box RESULTADO)"
+
+type_into BASE 4
+type_into ALTURA ""
+click TRIANGULO
+check "triangle with an empty box" "Para el TRIANGULO la superficie es: 0 m2,$closing" "$(read_box RESULTADO)"
+
+xdotool key alt+y; sleep 0.2; xdotool key m; sleep 0.2
+check "Manual by Alt+Y, M" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" "$(read_box RESULTADO)"
+
+type_into DIAMETRO 2E+154
+click CIRCULO
+dialog=no
+for _ in $(seq 40); do xwininfo -name TORVALEN >/dev/null 2>&1 && { dialog=yes; break; }; sleep 0.05; done
+check "overflow shows the error dialog" yes "$dialog"
+import -window root "$outdir/overflow.png"
+xdotool key Return; sleep 0.3
+check "result box keeps its text after the overflow" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" "$(read_box RESULTADO)"
+check "the measure box keeps its text" "2E+154" "$(read_box DIAMETRO)"
+
+# E&xit: open Archivos with the mouse, pick the item by its letter.
+xdotool mousemove $((cx + 25)) "$menu_y" click 1; sleep 0.3
+xdotool key x
+ended=no
+for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || { ended=yes; break; }; sleep 0.05; done
+check "E&xit ends the program" yes "$ended"
+wait "$app" 2>/dev/null; check "exit status" 0 "$?"
+app=
+
