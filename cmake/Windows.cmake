@@ -22,7 +22,8 @@ if(TORVALEN_TESTS)
   enable_testing()
   # CTest runs every test program under Wine, in a prefix and on a virtual display of this
   # build's own (scripts/wine.sh), started before the first test and ended after the last.
-  set(TORVALEN_WINE ${PROJECT_SOURCE_DIR}/scripts/wine.sh --prefix ${PROJECT_BINARY_DIR}/wine)
+  set(TORVALEN_WINE_DIR ${PROJECT_BINARY_DIR}/wine)
+  set(TORVALEN_WINE ${PROJECT_SOURCE_DIR}/scripts/wine.sh --prefix ${TORVALEN_WINE_DIR})
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TORVALEN_WINE})
   list(JOIN TORVALEN_WINE " " _wine)
   file(WRITE ${PROJECT_BINARY_DIR}/CTestCustom.cmake

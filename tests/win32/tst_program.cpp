@@ -1,0 +1,202 @@
+// torvalen.exe itself, as Windows sees it: its resources read back with the Windows API and
+// compared with their sources (the icon file, the manifest, the program's identity), and the
+// program run as a process that opens its window and ends with status 0.
+#include "host_fixture.h"
+
+#include "win32/text.h"
+
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using torvalen::test::WindowsPath;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// What the build tells the test (set by CTest): Linux paths, and the version as users read it.
+std::string Setting(const char *name)
+{
+    const char *value = std::getenv(name);
+    REQUIRE_MESSAGE(value, name, " is not set");
+    return value;
+}
+
+std::wstring Exe()
+{
+    return WindowsPath(Setting("TORVALEN_EXE"));
+}
+
+Bytes ReadFile(const std::string &linuxPath)
+{
+    std::ifstream in(WindowsPath(linuxPath).c_str(), std::ios::binary);
+    REQUIRE_MESSAGE(in, "cannot read ", linuxPath);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned U16(const Bytes &b, std::size_t at)
+{
+    return b[at] | unsigned(b[at + 1]) << 8;
+}
+
+std::uint32_t U32(const Bytes &b, std::size_t at)
+{
+    return U16(b, at) | std::uint32_t(U16(b, at + 2)) << 16;
+}
+
+// A resource of the exe, as Windows finds it.
+class Resources {
+public:
+    Resources() : module_(LoadLibraryExW(Exe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) { REQUIRE(module_); }
+    ~Resources() { FreeLibrary(module_); }
+    Resources(const Resources &) = delete;
+    Resources &operator=(const Resources &) = delete;
+
+    Bytes Get(int id, LPCWSTR type) const
+    {
+        HRSRC found = FindResourceW(module_, MAKEINTRESOURCEW(id), type);
+        if (!found)
+            return {};
+        const auto *data = static_cast<const unsigned char *>(LockResource(LoadResource(module_, found)));
+        return Bytes(data, data + SizeofResource(module_, found));
+    }
+
+private:
+    HMODULE module_;
+};
+
+std::wstring VersionString(const Bytes &info, const std::wstring &key)
+{
+    void *value = nullptr;
+    UINT size = 0;
+    if (!VerQueryValueW(info.data(), (L"\\StringFileInfo\\040A04B0\\" + key).c_str(), &value, &size) || !value)
+        return L"(missing)";
+    return std::wstring(static_cast<const wchar_t *>(value));
+}
+
+} // namespace
+
+TEST_CASE("the version record: 1.0.0.0, \"1.00\", Spanish, TORVALEN")
+{
+    const std::wstring exe = Exe();
+    DWORD ignored = 0;
+    Bytes info(GetFileVersionInfoSizeW(exe.c_str(), &ignored));
+    REQUIRE(!info.empty());
+    REQUIRE(GetFileVersionInfoW(exe.c_str(), 0, DWORD(info.size()), info.data()));
+
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT size = 0;
+    REQUIRE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void **>(&fixed), &size));
+    CHECK(fixed->dwSignature == 0xFEEF04BDu);
+    CHECK(fixed->dwFileVersionMS == 0x00010000u); // 1.0
+    CHECK(fixed->dwFileVersionLS == 0x00000000u); // .0.0
+    CHECK(fixed->dwProductVersionMS == 0x00010000u);
+    CHECK(fixed->dwProductVersionLS == 0x00000000u);
+    CHECK(fixed->dwFileOS == VOS__WINDOWS32);
+    CHECK(fixed->dwFileType == VFT_APP);
+
+    WORD *translation = nullptr;
+    REQUIRE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translation), &size));
+    REQUIRE(size == 4);
+    CHECK(translation[0] == 0x040A); // Spanish
+    CHECK(translation[1] == 1200);   // Unicode
+
+    const std::wstring version = rt::win32::Wide(Setting("TORVALEN_VERSION_TEXT"));
+    CHECK(version == L"1.00");
+    CHECK(VersionString(info, L"FileVersion") == version);
+    CHECK(VersionString(info, L"ProductVersion") == version);
+    CHECK(VersionString(info, L"ProductName") == L"TORVALEN");
+    CHECK(VersionString(info, L"InternalName") == L"TORVALEN");
+}
+
+TEST_CASE("icon group 1 holds the icon file's three images as 30001, 30002 and 30003")
+{
+    const Bytes ico = ReadFile(Setting("TORVALEN_ICON_ICO"));
+    REQUIRE(ico.size() >= 6);
+    REQUIRE(U16(ico, 4) == 3);
+    const Resources exe;
+    const Bytes group = exe.Get(1, RT_GROUP_ICON);
+    REQUIRE(group.size() == 6 + 3 * 14);
+    CHECK(U16(group, 0) == 0); // reserved
+    CHECK(U16(group, 2) == 1); // icons
+    CHECK(U16(group, 4) == 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        CAPTURE(i);
+        const std::size_t file = 6 + 16 * i, res = 6 + 14 * i;
+        // Width, height, colours, reserved, planes, bits and size as in the file's directory ...
+        CHECK(Bytes(group.begin() + long(res), group.begin() + long(res + 12)) ==
+              Bytes(ico.begin() + long(file), ico.begin() + long(file + 12)));
+        // ... and the number of the image in place of its offset in the file.
+        const unsigned id = U16(group, res + 12);
+        CHECK(id == 30001 + i);
+        const std::uint32_t length = U32(ico, file + 8), offset = U32(ico, file + 12);
+        REQUIRE(offset + length <= ico.size());
+        CHECK(exe.Get(int(id), RT_ICON) == Bytes(ico.begin() + long(offset), ico.begin() + long(offset + length)));
+    }
+}
+
+TEST_CASE("the manifest, as written: common controls 6, per-monitor DPI awareness v2")
+{
+    const Resources exe;
+    const Bytes manifest = exe.Get(1, RT_MANIFEST);
+    CHECK(manifest == ReadFile(Setting("TORVALEN_MANIFEST")));
+    const std::string text(manifest.begin(), manifest.end());
+    CHECK(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"") != std::string::npos);
+    CHECK(text.find(">PerMonitorV2, PerMonitor<") != std::string::npos);
+}
+
+TEST_CASE("the program opens its window and ends with status 0, by SALIR or by closing")
+{
+    struct Row {
+        const char *name;
+        void (*end)(HWND window);
+    };
+    constexpr Row rows[] = {
+        {"SALIR pressed",
+         [](HWND window) {
+             HWND salir = FindWindowExW(window, nullptr, L"Button", L"SALIR");
+             REQUIRE(salir);
+             PostMessageW(salir, BM_CLICK, 0, 0);
+         }},
+        {"the close box", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const Row &row : rows) {
+        const std::string name = row.name;
+        CAPTURE(name);
+        std::wstring command = L"\"" + Exe() + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        REQUIRE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+        HWND window = nullptr;
+        for (int i = 0; i < 200 && !window; ++i) {
+            Sleep(50);
+            HWND found = FindWindowW(nullptr, L"TORVALEN BASICOS");
+            DWORD owner = 0;
+            if (found && GetWindowThreadProcessId(found, &owner) && owner == process.dwProcessId)
+                window = found;
+        }
+        CHECK(window != nullptr);
+        if (window) {
+            Sleep(200);
+            row.end(window);
+        }
+        CHECK(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0);
+        DWORD status = 1;
+        GetExitCodeProcess(process.hProcess, &status);
+        CHECK(status == 0);
+        if (status == STILL_ACTIVE)
+            TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
