@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+TORVALEN_BUILDS=linux scripts/build.sh # the Linux window only
 program=build/window/torvalen
 if [ ! -x "$program" ]; then
   echo "The build did not produce $program." >&2

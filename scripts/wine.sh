@@ -42,12 +42,13 @@ make_prefix() {
   flock 8
   if [ ! -f "$prefix/prefix.ready" ]; then
     rm -rf "$WINEPREFIX"
-    wine wineboot -i >"$prefix/wineboot.log" 2>&1
+    # The lock's descriptor is closed for Wine: its lasting processes would hold the lock.
+    wine wineboot -i >"$prefix/wineboot.log" 2>&1 8>&-
     # Wine draws the frame and takes the keyboard itself: no window manager is needed, and
     # the window opens exactly where it asks to.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-    wineserver -w
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 8>&-
+    wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 8>&-
+    wineserver -w 8>&-
     touch "$prefix/prefix.ready"
   fi
   exec 8>&-
@@ -93,8 +94,8 @@ export DISPLAY; DISPLAY=$(cat "$prefix/display")
 if [ -n "$dpi" ]; then
   exec 9>"$prefix/dpi.lock"
   flock 9
-  trap 'wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1' EXIT
-  wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  trap 'wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 9>&-' EXIT
+  wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 9>&-
 fi
 
 # Wine finds a program by a bare or absolute path, not always by ./name.
@@ -107,12 +108,12 @@ esac
 # Wine leaves processes of its own running in the session (services, the desktop), which
 # would hold on to our output and keep CTest waiting: they get files, which we then show.
 out=$(mktemp) err=$(mktemp)
-wine "$program" "$@" >"$out" 2>"$err"
+wine "$program" "$@" >"$out" 2>"$err" 9>&-
 status=$?
 cat "$out"; cat "$err" >&2
 rm -f "$out" "$err"
 if [ "$own_session" = yes ]; then
-  [ -n "$dpi" ] && wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  [ -n "$dpi" ] && wine reg add "$desktop_key" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 9>&-
   trap - EXIT
   stop_session
 fi
