@@ -7,6 +7,8 @@
 
 #include <doctest/doctest.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,17 @@ std::string Clipboard()
     }
     CloseClipboard();
     return text;
+}
+
+// How often the menu bar became active: an Alt+letter that reaches it and finds no menu of
+// that letter makes the system beep.
+int gKeyMenus = 0;
+
+LRESULT CALLBACK CountKeyMenus(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_INITMENU)
+        ++gKeyMenus;
+    return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
 bool InMenu()
@@ -66,9 +79,11 @@ TEST_CASE("the focus starts in RESULTADO; Tab and Shift+Tab cycle the eleven sto
     CHECK(w.Text("RESULTADO").empty()); // Tab leaves the result box without typing a tab
 }
 
-TEST_CASE("an Alt+letter without an access key types nothing and opens nothing")
+TEST_CASE("an Alt+letter without an access key types nothing, opens nothing and does not beep")
 {
     HostWindow w;
+    SetWindowSubclass(w.hwnd(), CountKeyMenus, 1, 0);
+    gKeyMenus = 0;
     for (const char *box : {"LARGO", "RESULTADO"}) {
         const std::string name = box;
         CAPTURE(name);
@@ -80,7 +95,12 @@ TEST_CASE("an Alt+letter without an access key types nothing and opens nothing")
         CHECK_FALSE(InMenu());
         CHECK_FALSE(w.destroyed());
     }
+    CHECK(gKeyMenus == 0);
+    // Alt+Y is Ayudas' key: that one reaches the menu bar.
+    w.Press({{'Y', false, true}, {VK_ESCAPE}, {VK_ESCAPE}});
+    CHECK(gKeyMenus == 1);
     CHECK(w.errors.empty());
+    RemoveWindowSubclass(w.hwnd(), CountKeyMenus, 1);
 }
 
 TEST_CASE("Return in a box presses nothing; in the result box it breaks the line")
