@@ -218,13 +218,6 @@ void Window::Build()
         SpeakAsPlanned(h, c);
     }
 
-    if (const Image *big = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXICON, dpi_)))
-        bigIcon_ = IconOf(*big);
-    if (const Image *small = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXSMICON, dpi_)))
-        smallIcon_ = IconOf(*small);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-
     Layout();
     PlaceWindow(nullptr);
     if (plan.firstFocus >= 0)
@@ -234,6 +227,19 @@ void Window::Build()
 void Window::Layout()
 {
     const WindowPlan &plan = form_.plan();
+    // The icon's own images nearest the sizes the system draws at this DPI.
+    HICON previousBig = bigIcon_, previousSmall = smallIcon_;
+    const Image *big = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXICON, dpi_));
+    const Image *small = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXSMICON, dpi_));
+    bigIcon_ = big ? IconOf(*big) : nullptr;
+    smallIcon_ = small ? IconOf(*small) : nullptr;
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    if (previousBig)
+        DestroyIcon(previousBig);
+    if (previousSmall)
+        DestroyIcon(previousSmall);
+
     HFONT previousInterface = interfaceFont_;
     interfaceFont_ = MakeFont(plan.interfaceFont, dpi_);
     HDC dc = GetDC(hwnd_);
@@ -284,15 +290,14 @@ void Window::PlaceWindow(const RECT *suggested)
         OffsetRect(&outer, suggested->left - outer.left, suggested->top - outer.top);
     SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (suggested)
-        return;
     // The frame and the menu bar may take other room than the system said (a menu bar on two
-    // lines): measure the client area and correct once.
+    // lines): measure the client area and correct once. After a DPI change only its size
+    // counts; the system has chosen the place.
     POINT origin{0, 0};
     ClientToScreen(hwnd_, &origin);
     RECT inside{};
     GetClientRect(hwnd_, &inside);
-    const int dx = want.left - origin.x, dy = want.top - origin.y;
+    const int dx = suggested ? 0 : want.left - origin.x, dy = suggested ? 0 : want.top - origin.y;
     const int dw = (want.right - want.left) - inside.right, dh = (want.bottom - want.top) - inside.bottom;
     if (dx || dy || dw || dh)
         SetWindowPos(hwnd_, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,

@@ -376,3 +376,40 @@ TEST_CASE("screen readers: the same spoken names as on Linux; buttons by their c
     SysFreeString(description);
     picture->Release();
 }
+
+// Windows tells a per-monitor aware window when it lands on a monitor of another DPI; Wine has
+// one DPI for all, so the message is sent here as Windows would send it.
+TEST_CASE("moved to a monitor of twice the DPI, the window lays itself out again")
+{
+    HostWindow w;
+    if (Dpi(w) != 96)
+        return; // the runs at other DPIs start there already
+    RECT outer{};
+    GetWindowRect(w.hwnd(), &outer);
+    RECT suggested{outer.left, outer.top, outer.left + 2 * (outer.right - outer.left),
+                   outer.top + 2 * (outer.bottom - outer.top)};
+    SendMessageW(w.hwnd(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    w.Pump(50);
+
+    RECT client{};
+    GetClientRect(w.hwnd(), &client);
+    CHECK(client.right == 2 * 461);
+    CHECK(client.bottom == 2 * 345);
+    POINT origin{0, 0};
+    ClientToScreen(w.hwnd(), &origin);
+    CHECK(origin.x >= suggested.left);
+    CHECK(origin.y >= suggested.top);
+    for (const Place &p : kPlaces) {
+        const std::string name = p.name;
+        CAPTURE(name);
+        const RECT r = ClientRectOf(w.hwnd(), w.control(p.name));
+        CHECK(r.left == 2 * p.x);
+        CHECK(r.top == 2 * p.y);
+        CHECK(r.right - r.left == 2 * p.width);
+        CHECK(r.bottom - r.top == 2 * p.height);
+    }
+    CHECK(FontOf(w.control("RESULTADO")).lfHeight == -26);
+    CHECK(FontOf(w.control("Label1")).lfHeight == -32);
+    CHECK(FontOf(w.control("CIRCULO")).lfHeight == -22);
+    CHECK(ClientRectOf(w.hwnd(), w.control("Label2")).left == 2 * 224);
+}
