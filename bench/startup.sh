@@ -6,12 +6,16 @@
 # ratios TORVALEN / reference.
 #
 #   bench/startup.sh [--build DIR] [--runs N] [--warmup N] [--settle MS]
-#                    [--program PATH] [--reference PATH] [--probe PATH] [--gap MS]
+#                    [--program PATH] [--reference PATH] [--probe PATH] [--gap MS] [--wine DIR]
+#
+# --wine DIR runs both programs (torvalen.exe and the bare Win32 window) under Wine, in the
+# prefix and session of DIR (scripts/wine.sh), on that session's display; --build then names
+# the Windows build, and --probe the native build's probe.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/../build
 runs=20 warmup=3 settle=300 gap=0
-program= reference= probe=
+program= reference= probe= wine=
 while (($#)); do
   case $1 in
     --build) build=$2; shift 2 ;;
@@ -22,22 +26,45 @@ while (($#)); do
     --program) program=$2; shift 2 ;;
     --reference) reference=$2; shift 2 ;;
     --probe) probe=$2; shift 2 ;;
+    --wine) wine=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
-program=${program:-$build/window/torvalen}
-reference=${reference:-$build/bench/torvalen_bench_reference}
+exe=
+[ -n "$wine" ] && exe=.exe
+program=${program:-$build/window/torvalen$exe}
+reference=${reference:-$build/bench/torvalen_bench_reference$exe}
 probe=${probe:-$build/bench/torvalen_startup_probe}
 for f in "$program" "$reference" "$probe"; do
   [ -x "$f" ] || { echo "not built: $f (build first: scripts/build.sh)" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
-XVFB_PID=
-cleanup() { [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"; }
+XVFB_PID= wine_session=
+cleanup() {
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  [ -n "$wine_session" ] && "$here/../scripts/wine.sh" --prefix "$wine" --stop
+  wait 2>/dev/null
+  rm -rf "$work"
+}
 trap cleanup EXIT INT TERM
-. "$here/../scripts/virtual-display.sh"
-start_virtual_display || exit 1
+launch=() probe_args=()
+if [ -n "$wine" ]; then
+  mkdir -p "$wine" && wine=$(cd "$wine" && pwd)
+  # A session already running (CTest's) is used and left running; otherwise one of our own.
+  if ! { [ -f "$wine/xvfb.pid" ] && kill -0 "$(cat "$wine/xvfb.pid")" 2>/dev/null; }; then
+    wine_session=ours
+  fi
+  "$here/../scripts/wine.sh" --prefix "$wine" --start || exit 1
+  export DISPLAY; DISPLAY=$(cat "$wine/display")
+  export WINEPREFIX=$wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  launch=(wine)
+  # Wine draws the frames itself: its windows bypass the window manager.
+  probe_args=(--override-redirect)
+else
+  . "$here/../scripts/virtual-display.sh"
+  start_virtual_display || exit 1
+fi
 # The same environment for both programs.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
@@ -47,7 +74,7 @@ measure() { # program -> "ms rss hwm"
   local line
   # Let the display server and the system settle from the last run before the next starts.
   sleep "$(awk -v g="$gap" 'BEGIN { print g / 1000 }')"
-  line=$("$probe" --settle "$settle" -- "$1" 2>"$work/stderr") || {
+  line=$("$probe" --settle "$settle" "${probe_args[@]}" -- "${launch[@]}" "$1" 2>"$work/stderr") || {
     echo "probe failed for $1:" >&2; cat "$work/stderr" >&2; exit 1; }
   sed -E 's/ms=([^ ]+) rss_kb=([^ ]+) hwm_kb=([^ ]+)/\1 \2 \3/' <<<"$line"
 }

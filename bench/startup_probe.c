@@ -2,7 +2,10 @@
 // reads its memory once the window is up. An X client that sleeps on the connection until the
 // server reports the map: no polling of the display, so the program under test keeps the CPU.
 //
-//   torvalen_startup_probe [--settle MS] [--timeout MS] -- PROGRAM [ARGS...]
+//   torvalen_startup_probe [--settle MS] [--timeout MS] [--override-redirect] -- PROGRAM [ARGS...]
+//
+// --override-redirect counts windows that bypass the window manager too: Wine's are, when it
+// draws their frames itself (as scripts/wine.sh sets up).
 //
 // Prints one line "ms=<exec to map> rss_kb=<VmRSS> hwm_kb=<VmHWM>" and ends the program.
 #define _GNU_SOURCE
@@ -44,6 +47,14 @@ static long StatusField(pid_t pid, const char *field)
     return value;
 }
 
+static int LargerThanAPixel(xcb_connection_t *c, xcb_window_t w)
+{
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), NULL);
+    const int larger = g && g->width > 1 && g->height > 1;
+    free(g);
+    return larger;
+}
+
 static void Stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -58,12 +69,14 @@ static void Stop(pid_t pid)
 
 int main(int argc, char **argv)
 {
-    int settleMs = 300, timeoutMs = 30000, first = 1;
+    int settleMs = 300, timeoutMs = 30000, first = 1, overrideRedirect = 0;
     for (; first < argc; ++first) {
         if (strcmp(argv[first], "--settle") == 0 && first + 1 < argc)
             settleMs = atoi(argv[++first]);
         else if (strcmp(argv[first], "--timeout") == 0 && first + 1 < argc)
             timeoutMs = atoi(argv[++first]);
+        else if (strcmp(argv[first], "--override-redirect") == 0)
+            overrideRedirect = 1;
         else if (strcmp(argv[first], "--") == 0) {
             ++first;
             break;
@@ -71,7 +84,8 @@ int main(int argc, char **argv)
             break;
     }
     if (first >= argc) {
-        fprintf(stderr, "usage: %s [--settle MS] [--timeout MS] -- PROGRAM [ARGS...]\n", argv[0]);
+        fprintf(stderr, "usage: %s [--settle MS] [--timeout MS] [--override-redirect] -- PROGRAM [ARGS...]\n",
+                argv[0]);
         return 2;
     }
 
@@ -111,8 +125,13 @@ int main(int argc, char **argv)
         xcb_generic_event_t *e;
         while ((e = xcb_poll_for_event(c))) {
             const xcb_map_notify_event_t *m = (const xcb_map_notify_event_t *)e;
-            if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY && m->event == root && !m->override_redirect)
-                mapped = Now();
+            if ((e->response_type & 0x7F) == XCB_MAP_NOTIFY && m->event == root) {
+                const double at = Now();
+                if (!m->override_redirect)
+                    mapped = at;
+                else if (overrideRedirect && LargerThanAPixel(c, m->window))
+                    mapped = at; // not one of the 1x1 helper windows a toolkit may show
+            }
             free(e);
             if (mapped >= 0)
                 break;

@@ -1,5 +1,7 @@
-# Shipping torvalen.exe, included at the end of cmake/Windows.cmake: the portable zip and the
-# per-user installer that `cpack` makes, with their test under Wine (packaging/windows/), and
-# the fuzz targets replaying their seeds (fuzz/).
+# Shipping torvalen.exe and holding it to the Linux program's bars, included at the end of
+# cmake/Windows.cmake: the portable zip and the per-user installer that `cpack` makes, with
+# their test under Wine (packaging/windows/); the fuzz targets replaying their seeds (fuzz/);
+# the bare Win32 window that the start-up benchmark measures torvalen.exe against (bench/).
 add_subdirectory(packaging/windows)
 add_subdirectory(fuzz)
+add_subdirectory(bench)
