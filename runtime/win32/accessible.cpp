@@ -25,6 +25,37 @@ LONG MsaaRole(Role role)
     return ROLE_SYSTEM_CLIENT;
 }
 
+// The accessibility libraries, loaded once a screen reader first asks: they are of no use to
+// anyone else, and loading them at start-up would cost every start.
+struct Accessibility {
+    decltype(&CreateStdAccessibleObject) createStandard = nullptr;
+    decltype(&LresultFromObject) resultFromObject = nullptr;
+    decltype(&SysAllocStringLen) allocString = nullptr;
+};
+
+template <class F>
+F Function(const wchar_t *library, const char *name)
+{
+    HMODULE module = LoadLibraryW(library);
+    return module ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(module, name))) : nullptr;
+}
+
+// Null until loaded on the window's thread, with COM, which the answer is marshalled through.
+const Accessibility *LoadAccessibility()
+{
+    static const Accessibility loaded = [] {
+        Accessibility a;
+        const auto initialize = Function<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+        if (!initialize || FAILED(initialize(nullptr, COINIT_APARTMENTTHREADED)))
+            return a;
+        a.createStandard = Function<decltype(a.createStandard)>(L"oleacc.dll", "CreateStdAccessibleObject");
+        a.resultFromObject = Function<decltype(a.resultFromObject)>(L"oleacc.dll", "LresultFromObject");
+        a.allocString = Function<decltype(a.allocString)>(L"oleaut32.dll", "SysAllocStringLen");
+        return a;
+    }();
+    return loaded.createStandard && loaded.resultFromObject && loaded.allocString ? &loaded : nullptr;
+}
+
 bool IsSelf(const VARIANT &child)
 {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
@@ -162,7 +193,7 @@ private:
     {
         if (!out)
             return E_POINTER;
-        *out = SysAllocStringLen(text.data(), UINT(text.size()));
+        *out = LoadAccessibility()->allocString(text.data(), UINT(text.size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -177,12 +208,12 @@ constexpr UINT_PTR kSubclassId = 0x5350; // "SP"
 
 LRESULT CALLBACK Speaking(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+    const Accessibility *api = nullptr;
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && (api = LoadAccessibility())) {
         IAccessible *system = nullptr;
-        if (SUCCEEDED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible,
-                                                reinterpret_cast<void **>(&system)))) {
+        if (SUCCEEDED(api->createStandard(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void **>(&system)))) {
             auto *planned = new PlannedAccessible(system, *reinterpret_cast<const ControlPlan *>(data));
-            const LRESULT result = LresultFromObject(IID_IAccessible, wParam, planned);
+            const LRESULT result = api->resultFromObject(IID_IAccessible, wParam, planned);
             planned->Release();
             return result;
         }

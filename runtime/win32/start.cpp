@@ -6,13 +6,11 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <objbase.h>
 
 namespace rt::win32 {
 
 void PrepareThread()
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // "es-ES\0en-US\0\0": where Windows has Spanish texts (the edit boxes' menu), they are used.

@@ -9,8 +9,8 @@
 
 namespace rt::win32 {
 
-// Everything a thread needs before it makes the window: COM for the accessible objects, the
-// common controls, and Spanish, then English, for the system's own texts.
+// Everything a thread needs before it makes the window: the common controls, and Spanish,
+// then English, for the system's own texts.
 void PrepareThread();
 
 // `make` makes the program's form, `prepare` plans and binds it (see rt::Prepare); `show` is
