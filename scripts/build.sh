@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Configures and builds (Release) the Linux program into build/ and torvalen.exe, cross-built
 # with mingw-w64, into build-win/; the Windows build runs the Linux build's generator tools.
-# Extra arguments go to both configure steps. TORVALEN_BUILDS=linux builds the first only.
+# Extra arguments go to both configure steps. TORVALEN_BUILDS=linux builds the first only;
+# TORVALEN_WERROR=ON makes every compiler warning an error (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 builds=${TORVALEN_BUILDS:-linux windows}
+werror=-DTORVALEN_WERROR=${TORVALEN_WERROR:-OFF}
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$werror" "$@" >/dev/null
 cmake --build build -j"$(nproc)"
 
 if [[ " $builds " == *" windows "* ]]; then
   cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
-        -DTORVALEN_HOST_TOOLS="$PWD/build/TorvalenHostTools.cmake" "$@" >/dev/null
+        -DTORVALEN_HOST_TOOLS="$PWD/build/TorvalenHostTools.cmake" "$werror" "$@" >/dev/null
   cmake --build build-win -j"$(nproc)"
 fi
