@@ -307,18 +307,18 @@ void ClickCentre(HWND control)
 }
 
 // Click into the box, select all, delete, then type: short texts key by key, longer ones by a
-// paste, as a user would.
+// paste, as a user would. Input is handled in the order it was queued, and keys go where the
+// focus is when they are handled, so all of it is queued at once.
 void Enter(HostWindow &w, const std::string &box, const std::wstring &text)
 {
+    if (text.size() >= 64)
+        PutOnClipboard(text);
     ClickCentre(w.control(box));
     HostWindow::QueueKeys({{'A', true}, {VK_DELETE}});
-    Settle(w);
-    if (text.size() < 64) {
+    if (text.size() < 64)
         QueueText(text);
-    } else {
-        PutOnClipboard(text);
+    else
         HostWindow::QueueKeys({{'V', true}});
-    }
     Settle(w);
 }
 
