@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes both Windows packages with cpack from a finished Windows build and checks what a user
-# gets: the zip's files, then under Wine, in a prefix of this test's own, the installer's whole
-# round (installed.exe: its rights, the install, the program, the uninstall) and that it leaves
-# nothing of TORVALEN in the registry or on the disk.
+# gets: the zip's files, the installer's rights, then under Wine, in a prefix of this test's
+# own, the installer's whole round (installed.exe) and that it leaves nothing of TORVALEN in
+# the registry or on the disk.
 # Usage: check_packages.sh BUILD_DIR WORK_DIR VERSION PUBLISHER WINE_SH INSTALLED_EXE OBJDUMP LICENSE
 set -uo pipefail
 build=$1 work=$2 version=$3 publisher=$4 wine_sh=$5 checker=$6 objdump=$7 license=$8
@@ -43,6 +43,10 @@ check "LEAME.txt has CR LF line ends only" "0" "$(grep -vc $'\r$' "$leame")"
 check "LEAME.txt names the program and its version" "TORVALEN $version" "$(head -n1 "$leame" | tail -c +4 | tr -d '\r')"
 grep -q 'perímetros' "$leame" || fail "LEAME.txt is not the Spanish text in UTF-8"
 check "LICENCIA.txt is the licence with CR LF line ends" "$(sed 's/$/\r/' "$license" | md5sum)" "$(md5sum <"$files/LICENCIA.txt")"
+
+# --- the installer asks for no administrator rights
+manifest=$(wrestool -x --raw -t 24 "$setup" 2>/dev/null | tr -d '\0')
+check "the installer runs as the user who starts it" 'level="asInvoker"' "$(grep -o 'level="[A-Za-z]*"' <<<"$manifest")"
 
 # --- under Wine, in a prefix of its own: no other test's windows, nothing left from them
 wine=("$wine_sh" --prefix "$work/wine")

@@ -1,7 +1,7 @@
-// The installer's whole round, seen from Windows: it asks for no administrator rights; a
-// silent install (/S) puts the program, the Start-menu shortcut and the entry of the list of
-// installed programs where Windows looks for them; the installed program opens its window;
-// the silent uninstall the entry names takes every one of them away again.
+// The installer's whole round, seen from Windows: a silent install (/S) puts the program, the
+// Start-menu shortcut and the entry of the list of installed programs where Windows looks for
+// them; the installed program opens its window; the silent uninstall the entry names takes
+// every one of them away again.
 //
 //   installed.exe SETUP.exe FILES_DIR PUBLISHER VERSION
 //
@@ -182,20 +182,6 @@ std::optional<Shortcut> ReadShortcut(const std::wstring &path)
     return result;
 }
 
-// The manifest Windows reads from an exe before it starts it.
-std::string ManifestOf(const std::wstring &exe)
-{
-    std::string text;
-    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!module)
-        return text;
-    if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) // RT_MANIFEST
-        if (HGLOBAL data = LoadResource(module, found))
-            text.assign(static_cast<const char *>(LockResource(data)), SizeofResource(module, found));
-    FreeLibrary(module);
-    return text;
-}
-
 struct WindowSearch {
     DWORD pid;
     HWND found;
@@ -245,9 +231,6 @@ int wmain(int argc, wchar_t **argv)
     std::printf("installation folder: %s\nshortcut: %s\n", Utf8(dir).c_str(), Utf8(shortcut).c_str());
 
     Check("nothing installed before", !Exists(dir) && !Exists(shortcut) && !KeyExists());
-    // No administrator rights asked for: the installer runs as the user who starts it.
-    Check("the installer asks for no administrator rights",
-          ManifestOf(setup).find("level=\"asInvoker\"") != std::string::npos);
 
     const auto installed = RunAndWait(L"\"" + setup + L"\" /S", 60000);
     Check("the silent install ends with status 0", installed == 0u,
