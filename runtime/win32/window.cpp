@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <utility>
 
 namespace rt::win32 {
 namespace {
@@ -144,14 +145,28 @@ void Window::Build()
         AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(list), Wide(m.caption.marked).c_str());
     }
 
+    // Made where it will stay, so that nothing is moved before the window shows.
     dpi_ = GetDpiForSystem();
-    hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, Wide(plan.caption).c_str(), kWindowStyle, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, bar, GetModuleHandleW(nullptr), this);
+    const bool placed = plan.client.width > 0 && plan.client.height > 0;
+    RECT outer = placed ? OuterRect() : RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
+    hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, Wide(plan.caption).c_str(), kWindowStyle, outer.left,
+                            outer.top, placed ? outer.right - outer.left : CW_USEDEFAULT,
+                            placed ? outer.bottom - outer.top : CW_USEDEFAULT, nullptr, bar,
+                            GetModuleHandleW(nullptr), this);
     if (!hwnd_) {
         DestroyMenu(bar);
         throw RuntimeError(ErrorNumber::Internal, "No se pudo crear la ventana");
     }
-    dpi_ = GetDpiForWindow(hwnd_);
+    if (const UINT dpi = GetDpiForWindow(hwnd_); dpi != dpi_) {
+        dpi_ = dpi;
+        if (placed) {
+            outer = OuterRect();
+            SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    MakeIcons();
+    MakeFonts();
 
     // Windows moves the focus with Tab in the order the controls were made, so the controls
     // that take it come first, in tab order; the rest follow in reading order.
@@ -165,7 +180,7 @@ void Window::Build()
 
     controls_.assign(plan.controls.size(), nullptr);
     brushes_.assign(plan.controls.size(), nullptr);
-    fonts_.assign(plan.controls.size(), nullptr);
+    HDC dc = GetDC(hwnd_);
     for (const int index : order) {
         const ControlPlan &c = plan.controls[std::size_t(index)];
         // Every control a group of its own: arrow keys move no focus, as in the other host.
@@ -202,12 +217,17 @@ void Window::Build()
             exStyle |= WS_EX_CLIENTEDGE;
             break;
         }
-        HWND h = CreateWindowExW(exStyle, windowClass, text.c_str(), style, 0, 0, 0, 0, hwnd_,
+        const RECT place = PlaceOf(std::size_t(index), dc);
+        HWND h = CreateWindowExW(exStyle, windowClass, text.c_str(), style, place.left, place.top,
+                                 place.right - place.left, place.bottom - place.top, hwnd_,
                                  reinterpret_cast<HMENU>(INT_PTR(kControlBase + c.number)), GetModuleHandleW(nullptr),
                                  c.kind == ControlKind::PictureBox ? const_cast<ControlPlan *>(&c) : nullptr);
-        if (!h)
+        if (!h) {
+            ReleaseDC(hwnd_, dc);
             throw RuntimeError(ErrorNumber::Internal, "No se pudo crear el control " + c.name);
+        }
         controls_[std::size_t(index)] = h;
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(std::size_t(index))), FALSE);
         if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) {
             SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // no text box limits its text
             if (c.back)
@@ -217,17 +237,17 @@ void Window::Build()
             MakeResultBox(h);
         SpeakAsPlanned(h, c);
     }
+    ReleaseDC(hwnd_, dc);
 
-    Layout();
     PlaceWindow(nullptr);
     if (plan.firstFocus >= 0)
         lastFocus_ = controls_[std::size_t(plan.firstFocus)];
 }
 
-void Window::Layout()
+void Window::MakeIcons()
 {
-    const WindowPlan &plan = form_.plan();
     // The icon's own images nearest the sizes the system draws at this DPI.
+    const WindowPlan &plan = form_.plan();
     HICON previousBig = bigIcon_, previousSmall = smallIcon_;
     const Image *big = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXICON, dpi_));
     const Image *small = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXSMICON, dpi_));
@@ -239,41 +259,77 @@ void Window::Layout()
         DestroyIcon(previousBig);
     if (previousSmall)
         DestroyIcon(previousSmall);
+}
 
-    HFONT previousInterface = interfaceFont_;
+void Window::MakeFonts()
+{
+    const WindowPlan &plan = form_.plan();
+    for (HFONT font : fonts_)
+        if (font)
+            DeleteObject(font);
+    if (interfaceFont_)
+        DeleteObject(interfaceFont_);
     interfaceFont_ = MakeFont(plan.interfaceFont, dpi_);
-    HDC dc = GetDC(hwnd_);
-    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
-        const ControlPlan &c = plan.controls[i];
-        HFONT previous = fonts_[i];
-        fonts_[i] = c.font ? MakeFont(*c.font, dpi_) : nullptr;
-        HFONT font = fonts_[i] ? fonts_[i] : interfaceFont_;
-        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (previous)
-            DeleteObject(previous);
+    fonts_.assign(plan.controls.size(), nullptr);
+    for (std::size_t i = 0; i < plan.controls.size(); ++i)
+        if (plan.controls[i].font)
+            fonts_[i] = MakeFont(*plan.controls[i].font, dpi_);
+}
 
-        // Edges scaled, not sizes, so that neighbours stay neighbours at 1.5.
-        int x = Scale(c.rect.x), y = Scale(c.rect.y);
-        int width = Scale(c.rect.x + c.rect.width) - x;
-        int height = Scale(c.rect.y + c.rect.height) - y;
-        if (c.fitToCaption) {
-            // The caption's own extent in its font, from the stored top-left.
-            const std::wstring text = Wide(c.caption.marked);
-            HGDIOBJ old = SelectObject(dc, font);
-            SIZE size{};
-            GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-            TEXTMETRICW metrics{};
-            GetTextMetricsW(dc, &metrics);
-            SelectObject(dc, old);
-            width = size.cx;
-            height = metrics.tmHeight;
-        }
-        SetWindowPos(controls_[i], nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+HFONT Window::FontOf(std::size_t control) const
+{
+    return fonts_[control] ? fonts_[control] : interfaceFont_;
+}
+
+RECT Window::PlaceOf(std::size_t control, HDC dc) const
+{
+    const ControlPlan &c = form_.plan().controls[control];
+    // Edges scaled, not sizes, so that neighbours stay neighbours at 1.5.
+    RECT place{Scale(c.rect.x), Scale(c.rect.y), Scale(c.rect.x + c.rect.width), Scale(c.rect.y + c.rect.height)};
+    if (c.fitToCaption) {
+        // The caption's own extent in its font, from the stored top-left.
+        const std::wstring text = Wide(c.caption.marked);
+        HGDIOBJ old = SelectObject(dc, FontOf(control));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        place.right = place.left + size.cx;
+        place.bottom = place.top + metrics.tmHeight;
+    }
+    return place;
+}
+
+void Window::Layout()
+{
+    // The controls' fonts are replaced under them: each takes its new one before the old goes.
+    const std::vector<HFONT> previous = std::exchange(fonts_, {});
+    const HFONT previousInterface = std::exchange(interfaceFont_, nullptr);
+    MakeIcons();
+    MakeFonts();
+    HDC dc = GetDC(hwnd_);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(i)), FALSE);
+        const RECT place = PlaceOf(i, dc);
+        SetWindowPos(controls_[i], nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ReleaseDC(hwnd_, dc);
+    for (HFONT font : previous)
+        if (font)
+            DeleteObject(font);
     if (previousInterface)
         DeleteObject(previousInterface);
     InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+RECT Window::OuterRect() const
+{
+    const Rect &client = form_.plan().client;
+    RECT outer{Scale(client.x), Scale(client.y), Scale(client.x + client.width), Scale(client.y + client.height)};
+    AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, kWindowExStyle, dpi_);
+    return outer;
 }
 
 void Window::PlaceWindow(const RECT *suggested)
@@ -281,15 +337,12 @@ void Window::PlaceWindow(const RECT *suggested)
     const Rect &client = form_.plan().client;
     if (client.width <= 0 || client.height <= 0)
         return;
-    RECT want{Scale(client.x), Scale(client.y), Scale(client.x + client.width), Scale(client.y + client.height)};
-    if (suggested) // a DPI change: the system's new place, with the client area's size at the new DPI
-        OffsetRect(&want, suggested->left - want.left, suggested->top - want.top);
-    RECT outer = want;
-    AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, kWindowExStyle, dpi_);
-    if (suggested)
+    RECT outer = OuterRect();
+    if (suggested) { // a DPI change: the system's new place, with the client area's size at the new DPI
         OffsetRect(&outer, suggested->left - outer.left, suggested->top - outer.top);
-    SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // The frame and the menu bar may take other room than the system said (a menu bar on two
     // lines): measure the client area and correct once. After a DPI change only its size
     // counts; the system has chosen the place.
@@ -297,8 +350,9 @@ void Window::PlaceWindow(const RECT *suggested)
     ClientToScreen(hwnd_, &origin);
     RECT inside{};
     GetClientRect(hwnd_, &inside);
-    const int dx = suggested ? 0 : want.left - origin.x, dy = suggested ? 0 : want.top - origin.y;
-    const int dw = (want.right - want.left) - inside.right, dh = (want.bottom - want.top) - inside.bottom;
+    const int dx = suggested ? 0 : Scale(client.x) - origin.x, dy = suggested ? 0 : Scale(client.y) - origin.y;
+    const int dw = Scale(client.x + client.width) - Scale(client.x) - inside.right;
+    const int dh = Scale(client.y + client.height) - Scale(client.y) - inside.bottom;
     if (dx || dy || dw || dh)
         SetWindowPos(hwnd_, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
                      outer.bottom - outer.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -54,8 +54,15 @@ private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();
-    // Fonts, places and sizes at the window's DPI; after a DPI change too.
+    // Icons, fonts, places and sizes at the window's DPI, after a DPI change.
     void Layout();
+    void MakeIcons();
+    void MakeFonts();
+    HFONT FontOf(std::size_t control) const;
+    // A control's place in the client area at the window's DPI.
+    RECT PlaceOf(std::size_t control, HDC dc) const;
+    // The window's outer box for its client area at the stored place, at the window's DPI.
+    RECT OuterRect() const;
     void PlaceWindow(const RECT *suggested);
     void PaintSurface();
     void Command(WPARAM wParam, LPARAM lParam);
