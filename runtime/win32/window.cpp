@@ -22,7 +22,7 @@ constexpr wchar_t kWindowClass[] = L"RtForm";
 // kMenuBase + its. Both stay clear of IDOK and IDCANCEL, which the dialog keys send.
 constexpr int kControlBase = 1000;
 constexpr int kMenuBase = 2000;
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 // Message boxes in Spanish where Windows has the texts, else in its own language.
 constexpr WORD kSpanish = MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH);
@@ -82,20 +82,38 @@ char32_t KeyOf(wchar_t c)
     return char32_t(LOWORD(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(c))))));
 }
 
-void RegisterWindowClass(WNDPROC procedure)
+// The icon's own image nearest the size the system draws `metric` at this DPI.
+HICON IconAt(const std::vector<Image> &images, int metric, UINT dpi)
 {
-    static const bool registered = [procedure] {
-        WNDCLASSEXW c{};
-        c.cbSize = sizeof c;
-        c.lpfnWndProc = procedure;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); // the window surface
-        c.lpszClassName = kWindowClass;
-        return RegisterClassExW(&c) != 0;
-    }();
-    if (!registered)
+    const Image *image = NearestImage(images, GetSystemMetricsForDpi(metric, dpi));
+    return image ? IconOf(*image) : nullptr;
+}
+
+// Registered once. The first window's icons become the class's, so that the system has them as
+// it makes the window: set on the window afterwards, they cost its start a few milliseconds
+// under Wine. They last as long as the process. True when this call registered the class.
+bool RegisterWindowClass(WNDPROC procedure, const std::vector<Image> &icon, UINT dpi)
+{
+    static bool registered = false;
+    if (registered)
+        return false;
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    c.lpfnWndProc = procedure;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    c.hIcon = IconAt(icon, SM_CXICON, dpi);
+    c.hIconSm = IconAt(icon, SM_CXSMICON, dpi);
+    c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1); // the window surface
+    c.lpszClassName = kWindowClass;
+    if (!RegisterClassExW(&c)) {
+        for (HICON i : {c.hIcon, c.hIconSm})
+            if (i)
+                DestroyIcon(i);
         throw RuntimeError(ErrorNumber::Internal, "No se pudo registrar la clase de la ventana");
+    }
+    registered = true;
+    return true;
 }
 
 } // namespace
@@ -133,9 +151,10 @@ int Window::Scale(int logical) const
 
 void Window::Build()
 {
-    RegisterWindowClass(Procedure);
-    RegisterPictureClass();
     const WindowPlan &plan = form_.plan();
+    dpi_ = GetDpiForSystem();
+    bool iconsOfClass = RegisterWindowClass(Procedure, plan.icon, dpi_);
+    RegisterPictureClass();
 
     HMENU bar = CreateMenu();
     for (const MenuPlan &m : plan.menus) {
@@ -146,7 +165,6 @@ void Window::Build()
     }
 
     // Made where it will stay, so that nothing is moved before the window shows.
-    dpi_ = GetDpiForSystem();
     const bool placed = plan.client.width > 0 && plan.client.height > 0;
     RECT outer = placed ? OuterRect() : RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
     hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, Wide(plan.caption).c_str(), kWindowStyle, outer.left,
@@ -159,13 +177,15 @@ void Window::Build()
     }
     if (const UINT dpi = GetDpiForWindow(hwnd_); dpi != dpi_) {
         dpi_ = dpi;
+        iconsOfClass = false;
         if (placed) {
             outer = OuterRect();
             SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
-    MakeIcons();
+    if (!iconsOfClass)
+        MakeIcons();
     MakeFonts();
 
     // Windows moves the focus with Tab in the order the controls were made, so the controls
@@ -246,13 +266,10 @@ void Window::Build()
 
 void Window::MakeIcons()
 {
-    // The icon's own images nearest the sizes the system draws at this DPI.
     const WindowPlan &plan = form_.plan();
     HICON previousBig = bigIcon_, previousSmall = smallIcon_;
-    const Image *big = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXICON, dpi_));
-    const Image *small = NearestImage(plan.icon, GetSystemMetricsForDpi(SM_CXSMICON, dpi_));
-    bigIcon_ = big ? IconOf(*big) : nullptr;
-    smallIcon_ = small ? IconOf(*small) : nullptr;
+    bigIcon_ = IconAt(plan.icon, SM_CXICON, dpi_);
+    smallIcon_ = IconAt(plan.icon, SM_CXSMICON, dpi_);
     SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     if (previousBig)
@@ -361,6 +378,10 @@ void Window::PlaceWindow(const RECT *suggested)
 void Window::ShowAtStart(int show)
 {
     ShowWindow(hwnd_, show);
+    // The surface's painting keeps off the controls, but only from now: with the style at its
+    // making, Wine erases every control inside ShowWindow, before the window appears. Nothing
+    // has been painted yet.
+    SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_CLIPCHILDREN);
     // Access keys underlined and the focus marked from the start, not only once the keyboard
     // has been used: the captions show their access keys.
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);

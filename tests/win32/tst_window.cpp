@@ -113,7 +113,10 @@ TEST_CASE("the window: caption, client area at its place, fixed frame, icon")
 
     for (const WPARAM which : {WPARAM(ICON_BIG), WPARAM(ICON_SMALL)}) {
         CAPTURE(which);
-        const auto icon = reinterpret_cast<HICON>(SendMessageW(w.hwnd(), WM_GETICON, which, 0));
+        // The window's own, or else its class's: the one the system draws.
+        auto icon = reinterpret_cast<HICON>(SendMessageW(w.hwnd(), WM_GETICON, which, 0));
+        if (!icon)
+            icon = reinterpret_cast<HICON>(GetClassLongPtrW(w.hwnd(), which == ICON_BIG ? GCLP_HICON : GCLP_HICONSM));
         REQUIRE(icon != nullptr);
         ICONINFO info{};
         REQUIRE(GetIconInfo(icon, &info));
