@@ -1,7 +1,7 @@
 // The yardstick for torvalen.exe's start-up: a bare Win32 window of the same client size and
 // place, with a menu bar of 4 menus and 9 items and 21 child controls of the same kinds and
-// places, built straight in code. The system's message font for all; no icon, no manifest, no
-// picture, no accessibility objects.
+// places, built straight in code, with the exe's manifest (the build adds it). The system's
+// message font for all; no icon, no picture, no accessibility objects.
 #include <windows.h>
 
 #include <iterator>
