@@ -7,15 +7,17 @@
 #
 #   bench/startup.sh [--build DIR] [--runs N] [--warmup N] [--settle MS]
 #                    [--program PATH] [--reference PATH] [--probe PATH] [--gap MS] [--wine DIR]
+#                    [--desktop PATH]
 #
 # --wine DIR runs both programs (torvalen.exe and the bare Win32 window) under Wine, in the
 # prefix and session of DIR (scripts/wine.sh), on that session's display; --build then names
-# the Windows build, and --probe the native build's probe.
+# the Windows build, and --probe the native build's probe. A hidden program of the build
+# (--desktop) holds Wine's desktop open meanwhile, as the desktop of Windows always is.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$here/../build
 runs=20 warmup=3 settle=300 gap=0
-program= reference= probe= wine=
+program= reference= probe= wine= desktop=
 while (($#)); do
   case $1 in
     --build) build=$2; shift 2 ;;
@@ -27,6 +29,7 @@ while (($#)); do
     --reference) reference=$2; shift 2 ;;
     --probe) probe=$2; shift 2 ;;
     --wine) wine=$2; shift 2 ;;
+    --desktop) desktop=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -35,13 +38,19 @@ exe=
 program=${program:-$build/window/torvalen$exe}
 reference=${reference:-$build/bench/torvalen_bench_reference$exe}
 probe=${probe:-$build/bench/torvalen_startup_probe}
-for f in "$program" "$reference" "$probe"; do
+checked=("$program" "$reference" "$probe")
+if [ -n "$wine" ]; then
+  desktop=${desktop:-$build/bench/torvalen_bench_desktop.exe}
+  checked+=("$desktop")
+fi
+for f in "${checked[@]}"; do
   [ -x "$f" ] || { echo "not built: $f (build first: scripts/build.sh)" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
-XVFB_PID= wine_session=
+XVFB_PID= wine_session= DESKTOP_PID=
 cleanup() {
+  [ -n "$DESKTOP_PID" ] && kill "$DESKTOP_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   [ -n "$wine_session" ] && "$here/../scripts/wine.sh" --prefix "$wine" --stop
   wait 2>/dev/null
@@ -59,6 +68,8 @@ if [ -n "$wine" ]; then
   export DISPLAY; DISPLAY=$(cat "$wine/display")
   export WINEPREFIX=$wine/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   launch=(wine)
+  wine "$desktop" </dev/null >/dev/null 2>&1 &
+  DESKTOP_PID=$!
   # Wine draws the frames itself: its windows bypass the window manager.
   probe_args=(--override-redirect)
 else
