@@ -260,8 +260,6 @@ void Window::Build()
     ReleaseDC(hwnd_, dc);
 
     PlaceWindow(nullptr);
-    if (plan.firstFocus >= 0)
-        lastFocus_ = controls_[std::size_t(plan.firstFocus)];
 }
 
 void Window::MakeIcons()
@@ -382,6 +380,10 @@ void Window::ShowAtStart(int show)
     // making, Wine erases every control inside ShowWindow, before the window appears. Nothing
     // has been painted yet.
     SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) | WS_CLIPCHILDREN);
+    // The first control takes the focus once the window is up: handed over inside ShowWindow's
+    // activation, it too delays the window's appearance under Wine.
+    if (const int first = form_.plan().firstFocus; first >= 0)
+        lastFocus_ = controls_[std::size_t(first)];
     // Access keys underlined and the focus marked from the start, not only once the keyboard
     // has been used: the captions show their access keys.
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
