@@ -203,6 +203,10 @@ void Window::Build()
     HDC dc = GetDC(hwnd_);
     for (const int index : order) {
         const ControlPlan &c = plan.controls[std::size_t(index)];
+        // Nothing can show a hidden control, so it has no native one: it takes no click, no
+        // focus and no access key, and costs the start nothing.
+        if (!c.visible)
+            continue;
         // Every control a group of its own: arrow keys move no focus, as in the other host.
         DWORD style = WS_CHILD | WS_GROUP | (c.visible ? WS_VISIBLE : 0) | (c.tabStop ? WS_TABSTOP : 0);
         DWORD exStyle = 0;
@@ -325,6 +329,8 @@ void Window::Layout()
     MakeFonts();
     HDC dc = GetDC(hwnd_);
     for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (!controls_[i])
+            continue;
         SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(i)), FALSE);
         const RECT place = PlaceOf(i, dc);
         SetWindowPos(controls_[i], nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
@@ -412,6 +418,8 @@ UINT Window::menuCommand(std::string_view name) const
 
 int Window::IndexOf(HWND control) const
 {
+    if (!control)
+        return -1;
     const auto it = std::find(controls_.begin(), controls_.end(), control);
     return it == controls_.end() ? -1 : int(it - controls_.begin());
 }

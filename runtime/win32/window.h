@@ -35,7 +35,7 @@ public:
 
     Form &form() const { return form_; }
     HWND hwnd() const { return hwnd_; }
-    // The native control of a control of the plan; an unknown name raises.
+    // The native control of a control of the plan, null for a hidden one; an unknown name raises.
     HWND control(std::string_view name) const;
     // The command identifier of a menu item of the plan; an unknown name raises.
     UINT menuCommand(std::string_view name) const;
@@ -75,7 +75,7 @@ private:
     Form &form_;
     HWND hwnd_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    std::vector<HWND> controls_;    // as the plan's controls
+    std::vector<HWND> controls_;    // as the plan's controls; null for the hidden ones
     std::vector<HBRUSH> brushes_;   // their back colours; null for the system's
     std::vector<HFONT> fonts_;      // their fonts at dpi_; null for the interface font
     HFONT interfaceFont_ = nullptr;

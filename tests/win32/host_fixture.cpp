@@ -201,8 +201,14 @@ void HostWindow::Fill(std::string_view box, std::wstring_view text)
 
 void HostWindow::Invoke(std::string_view button)
 {
-    HWND h = control(button);
-    SendMessageW(hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+    if (HWND h = control(button)) {
+        SendMessageW(hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+    } else {
+        // A hidden button has no native control: its click straight to the form, the only way
+        // left to press it.
+        const rt::WindowPlan &plan = window_->form().plan();
+        window_->form().Deliver(plan.controls[std::size_t(plan.indexOf(button))].number, rt::Event::Click);
+    }
     Pump(20);
 }
 

@@ -62,7 +62,8 @@ public:
     static void QueueClickAt(POINT screen);
     // Gives a box a text as a user would: click, Ctrl+A, Delete, type.
     void Fill(std::string_view box, std::wstring_view text);
-    // What a click of the control sends its window, for the hidden buttons nobody can click.
+    // A button's click as its window receives it; a hidden button's, which nobody can click,
+    // straight to the form.
     void Invoke(std::string_view button);
 
     // The reports the form has shown, number and description.

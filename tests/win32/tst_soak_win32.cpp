@@ -448,14 +448,13 @@ TEST_CASE("random commands through the Win32 host: the figures' sentences, error
             Enter(w, kBoxes[std::size_t(typedBox)], typed);
             break;
         }
-        case 9: { // a hidden button: what its click would send, the only way left to press one
+        case 9: { // a hidden button's click, straight to the form: the only way left to press one
             const int b = session.pick(3);
             const std::array<std::string, 3> hidden{"NOAUN", "RESETEA", "MSG"};
             const std::array<std::string, 3> results{kNotYet, std::string(), kSample};
             step = "click of hidden " + hidden[std::size_t(b)];
             expected = results[std::size_t(b)];
-            HWND h = w.control(hidden[std::size_t(b)]);
-            PostMessageW(w.hwnd(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), BN_CLICKED), reinterpret_cast<LPARAM>(h));
+            w.Invoke(hidden[std::size_t(b)]);
             break;
         }
         }

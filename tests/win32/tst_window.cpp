@@ -131,13 +131,17 @@ TEST_CASE("the window: caption, client area at its place, fixed frame, icon")
     }
 }
 
-TEST_CASE("every control at its place, scaled with the DPI; the hidden buttons hidden")
+TEST_CASE("every control at its place, scaled with the DPI; the hidden buttons not made")
 {
     HostWindow w;
     const UINT dpi = Dpi(w);
     for (const Place &p : kPlaces) {
         const std::string name = p.name;
         CAPTURE(name);
+        if (!p.visible) {
+            CHECK(w.control(p.name) == nullptr);
+            continue;
+        }
         const RECT r = ClientRectOf(w.hwnd(), w.control(p.name));
         CHECK(r.left == Device(p.x, dpi));
         CHECK(r.top == Device(p.y, dpi));
@@ -403,6 +407,8 @@ TEST_CASE("moved to a monitor of twice the DPI, the window lays itself out again
     CHECK(origin.x >= suggested.left);
     CHECK(origin.y >= suggested.top);
     for (const Place &p : kPlaces) {
+        if (!p.visible)
+            continue;
         const std::string name = p.name;
         CAPTURE(name);
         const RECT r = ClientRectOf(w.hwnd(), w.control(p.name));
