@@ -15,7 +15,7 @@ bench/startup.sh --build build "$@" | tee "$logs/linux"
 echo
 echo "== Windows: torvalen.exe against a bare Win32 window, both under Wine"
 # A Wine prefix and display of the benchmark's own, kept in the Windows build between runs.
-# Wine's own start varies by a fifth from one run to the next, for both programs: twice the runs.
+# Single runs under Wine vary far more than on Linux, for both programs alike: twice the runs.
 bench/startup.sh --wine build-win/bench-wine --build build-win --probe build/bench/torvalen_startup_probe --runs 40 "$@" |
   tee "$logs/windows"
 echo
