@@ -36,6 +36,8 @@ check "torvalen.exe is a 64-bit Windows program" "pei-x86-64" "$(sed -n 's/.*fil
 sections=$("$objdump" -h "$exe")
 check "torvalen.exe is stripped" "no" "$(grep -qE '\.debug_|\.stab' <<<"$sections" && echo yes || echo no)"
 echo "torvalen.exe: $(stat -c %s "$exe") bytes"
+check "the zip's torvalen.exe is the one the build made and the tests ran" \
+  "$(md5sum <"$build/window/torvalen.exe")" "$(md5sum <"$exe")"
 
 leame=$files/LEAME.txt
 check "LEAME.txt starts with a UTF-8 byte-order mark" "efbbbf" "$(head -c3 "$leame" | od -An -tx1 | tr -d ' \n')"

@@ -248,7 +248,14 @@ int wmain(int argc, wchar_t **argv)
     Same("the installation folder holds the shipped files and the uninstaller", wantListing, listing);
     for (const std::wstring &f : FilesIn(shipped)) {
         const std::string what = "installed " + Utf8(f) + " is the shipped one";
-        Check(what.c_str(), Bytes(dir + L"\\" + f) == Bytes(shipped + L"\\" + f));
+        const std::string a = Bytes(dir + L"\\" + f), b = Bytes(shipped + L"\\" + f);
+        std::size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        Check(what.c_str(), a == b,
+              a == b ? std::wstring()
+                     : std::to_wstring(a.size()) + L" bytes against " + std::to_wstring(b.size()) +
+                           L", first difference at byte " + std::to_wstring(at));
     }
 
     // The Start-menu shortcut, read back as the shell reads it.
