@@ -6,6 +6,8 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+
 namespace torvalen::test {
 namespace {
 
@@ -146,17 +148,7 @@ void HostWindow::QueueKeys(const std::vector<Keys> &keys)
 
 void HostWindow::Type(std::wstring_view text)
 {
-    std::vector<INPUT> inputs;
-    for (const wchar_t c : text) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wScan = c;
-        in.ki.dwFlags = KEYEVENTF_UNICODE;
-        inputs.push_back(in);
-        in.ki.dwFlags |= KEYEVENTF_KEYUP;
-        inputs.push_back(in);
-    }
-    Send(inputs);
+    QueueText(text);
     Pump(60);
 }
 
@@ -182,6 +174,23 @@ void HostWindow::QueueClickAt(POINT screen)
     in.mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
     inputs.push_back(in);
     Send(inputs);
+}
+
+void HostWindow::QueueText(std::wstring_view text)
+{
+    // Each UTF-16 unit as the keyboard sends a character it has no key for.
+    std::vector<INPUT> inputs;
+    for (const wchar_t c : text) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wScan = c;
+        in.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(in);
+        in.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    if (!inputs.empty())
+        Send(inputs);
 }
 
 void HostWindow::Click(std::string_view name)
@@ -256,6 +265,17 @@ COLORREF PixelOf(HWND control, int x, int y)
     const COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(control, dc);
     return c;
+}
+
+void PutOnClipboard(const std::wstring &text)
+{
+    REQUIRE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(GlobalLock(data)));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
 }
 
 } // namespace torvalen::test

@@ -59,6 +59,7 @@ public:
     void Click(std::string_view control);
     void ClickAt(POINT screen);
     static void QueueKeys(const std::vector<Keys> &keys);
+    static void QueueText(std::wstring_view text);
     static void QueueClickAt(POINT screen);
     // Gives a box a text as a user would: click, Ctrl+A, Delete, type.
     void Fill(std::string_view box, std::wstring_view text);
@@ -92,5 +93,7 @@ private:
 
 // Device pixels of a control's client area, read back from what it has painted.
 COLORREF PixelOf(HWND control, int x, int y);
+// Puts a text on the clipboard, as another program's copy would.
+void PutOnClipboard(const std::wstring &text);
 
 } // namespace torvalen::test

@@ -16,6 +16,7 @@
 using torvalen::test::HostWindow;
 using torvalen::test::Keys;
 using torvalen::test::MessageBoxWatcher;
+using torvalen::test::PutOnClipboard;
 
 namespace {
 
@@ -317,13 +318,7 @@ TEST_CASE("no text box limits its text: a paste of 40,000 characters is copied w
 {
     HostWindow w;
     const std::wstring text = L"7" + std::wstring(39999, L'0');
-    REQUIRE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(GlobalLock(data)));
-    GlobalUnlock(data);
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
+    PutOnClipboard(text);
 
     w.Click("LARGO");
     w.Press({{'V', true}});

@@ -26,6 +26,7 @@
 using torvalen::test::HostWindow;
 using torvalen::test::Keys;
 using torvalen::test::MessageBoxWatcher;
+using torvalen::test::PutOnClipboard;
 
 namespace {
 
@@ -271,34 +272,6 @@ void Settle(HostWindow &w, DWORD maxMs = 60000)
     KillTimer(nullptr, watchdog);
 }
 
-// Each UTF-16 unit as the keyboard sends a character it has no key for.
-void QueueText(std::wstring_view text)
-{
-    std::vector<INPUT> inputs;
-    for (const wchar_t c : text) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wScan = c;
-        in.ki.dwFlags = KEYEVENTF_UNICODE;
-        inputs.push_back(in);
-        in.ki.dwFlags |= KEYEVENTF_KEYUP;
-        inputs.push_back(in);
-    }
-    if (!inputs.empty())
-        REQUIRE(SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size());
-}
-
-void PutOnClipboard(const std::wstring &text)
-{
-    REQUIRE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t *>(GlobalLock(data)));
-    GlobalUnlock(data);
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
-}
-
 void ClickCentre(HWND control)
 {
     RECT r{};
@@ -316,7 +289,7 @@ void Enter(HostWindow &w, const std::string &box, const std::wstring &text)
     ClickCentre(w.control(box));
     HostWindow::QueueKeys({{'A', true}, {VK_DELETE}});
     if (text.size() < 64)
-        QueueText(text);
+        HostWindow::QueueText(text);
     else
         HostWindow::QueueKeys({{'V', true}});
     Settle(w);
