@@ -208,7 +208,7 @@ void Window::Build()
         if (!c.visible)
             continue;
         // Every control a group of its own: arrow keys move no focus, as in the other host.
-        DWORD style = WS_CHILD | WS_GROUP | (c.visible ? WS_VISIBLE : 0) | (c.tabStop ? WS_TABSTOP : 0);
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | (c.tabStop ? WS_TABSTOP : 0);
         DWORD exStyle = 0;
         const wchar_t *windowClass = L"";
         std::wstring text;
@@ -283,11 +283,6 @@ void Window::MakeIcons()
 void Window::MakeFonts()
 {
     const WindowPlan &plan = form_.plan();
-    for (HFONT font : fonts_)
-        if (font)
-            DeleteObject(font);
-    if (interfaceFont_)
-        DeleteObject(interfaceFont_);
     interfaceFont_ = MakeFont(plan.interfaceFont, dpi_);
     fonts_.assign(plan.controls.size(), nullptr);
     for (std::size_t i = 0; i < plan.controls.size(); ++i)
@@ -345,10 +340,15 @@ void Window::Layout()
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
-RECT Window::OuterRect() const
+RECT Window::ClientPlace() const
 {
     const Rect &client = form_.plan().client;
-    RECT outer{Scale(client.x), Scale(client.y), Scale(client.x + client.width), Scale(client.y + client.height)};
+    return {Scale(client.x), Scale(client.y), Scale(client.x + client.width), Scale(client.y + client.height)};
+}
+
+RECT Window::OuterRect() const
+{
+    RECT outer = ClientPlace();
     AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, kWindowExStyle, dpi_);
     return outer;
 }
@@ -371,9 +371,9 @@ void Window::PlaceWindow(const RECT *suggested)
     ClientToScreen(hwnd_, &origin);
     RECT inside{};
     GetClientRect(hwnd_, &inside);
-    const int dx = suggested ? 0 : Scale(client.x) - origin.x, dy = suggested ? 0 : Scale(client.y) - origin.y;
-    const int dw = Scale(client.x + client.width) - Scale(client.x) - inside.right;
-    const int dh = Scale(client.y + client.height) - Scale(client.y) - inside.bottom;
+    const RECT want = ClientPlace();
+    const int dx = suggested ? 0 : want.left - origin.x, dy = suggested ? 0 : want.top - origin.y;
+    const int dw = (want.right - want.left) - inside.right, dh = (want.bottom - want.top) - inside.bottom;
     if (dx || dy || dw || dh)
         SetWindowPos(hwnd_, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
                      outer.bottom - outer.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);

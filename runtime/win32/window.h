@@ -57,11 +57,13 @@ private:
     // Icons, fonts, places and sizes at the window's DPI, after a DPI change.
     void Layout();
     void MakeIcons();
+    // New fonts at the window's DPI; the old ones are the caller's to delete.
     void MakeFonts();
     HFONT FontOf(std::size_t control) const;
     // A control's place in the client area at the window's DPI.
     RECT PlaceOf(std::size_t control, HDC dc) const;
-    // The window's outer box for its client area at the stored place, at the window's DPI.
+    // The client area's stored place on the screen at the window's DPI, and the outer box around it.
+    RECT ClientPlace() const;
     RECT OuterRect() const;
     void PlaceWindow(const RECT *suggested);
     void PaintSurface();
