@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing TORVALEN need, on Debian 12, as root.
-# Does nothing when everything is there already.
+# Does nothing when everything is there already. With --list, only prints the packages.
+# Every command that a test, a script, a build step or a benchmark calls comes from one of
+# these packages (or what they depend on) or from Debian's base system: the test
+# deps_cover_tools checks it.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build qt6-base-dev           # build
   qt6-translations-l10n fonts-liberation       # Spanish Qt texts; metric-compatible Times New Roman and Arial
-  xvfb xauth xdotool xclip x11-utils imagemagick  # a virtual display, driving it and looking at it
+  xvfb xdotool xclip x11-utils imagemagick       # a virtual display, driving it and looking at it
   locales                                      # a Spanish process locale for the tests
   desktop-file-utils appstream                 # validating the desktop entry and the AppStream data
   dpkg-dev file lintian                        # the package's dependencies from the program (CPack); checking it as Debian would
@@ -17,8 +20,14 @@ packages=(
   g++-mingw-w64-x86-64 wine                    # torvalen.exe, cross-built and tested under Wine
   doctest-dev                                  # the plain C++ tests' framework, header-only
   nsis                                         # the Windows installer, which cpack makes with makensis
+  icoutils                                     # wrestool: reading the installer's manifest back
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
+
+if [ "${1:-}" = --list ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

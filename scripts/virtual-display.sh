@@ -1,6 +1,8 @@
 # Sourced: starts Xvfb on a free display and exports DISPLAY; sets XVFB_PID.
 # Usage: . scripts/virtual-display.sh [WIDTHxHEIGHTxDEPTH]
+. "$(dirname "${BASH_SOURCE[0]}")/need.sh"
 start_virtual_display() {
+  need Xvfb xvfb xdpyinfo x11-utils
   local screen=${1:-1024x768x24} fifo n=
   fifo=$(mktemp -u) && mkfifo "$fifo" || return 1
   # Xvfb takes a free display itself and writes its number, so that two tests starting at

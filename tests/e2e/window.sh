@@ -1,6 +1,8 @@
 # Sourced by whatever drives the real window: waits for it, finds its client area and the middle
 # of each control, and clicks, types and reads back as a person would, with xdotool and xclip.
 TITLE="TORVALEN BASICOS"
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/need.sh"
+need xdotool xdotool xclip xclip xwininfo x11-utils convert imagemagick
 
 # wait_for_window [TENTHS]: until the window is mapped (10 s by default); fails after.
 wait_for_window() {

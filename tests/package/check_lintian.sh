@@ -7,6 +7,9 @@
 set -uo pipefail
 dir=$1 version=$2
 
+. "$(dirname "$0")/../../scripts/need.sh"
+need lintian lintian
+
 # Informational tags that stay on purpose, each with its reason beside it. None at present.
 kept=()
 

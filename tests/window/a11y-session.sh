@@ -5,6 +5,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/virtual-display.sh"
+need dbus-run-session dbus-daemon
 start_virtual_display
 trap 'kill "$XVFB_PID" 2>/dev/null || true' EXIT
 

@@ -6,10 +6,14 @@
 import sys
 import time
 
-import gi
+try:
+    import gi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi  # noqa: E402
+except (ImportError, ValueError) as e:
+    # A walk that cannot start fails, naming what brings the bindings.
+    sys.exit(f"FAIL: no AT-SPI bindings ({e}): the Debian packages python3-gi and gir1.2-atspi-2.0 bring them")
 
 # What a reader stops at; their own parts (a text box's scroll bars) are not walked.
 CONTROLS = {Atspi.Role.PUSH_BUTTON, Atspi.Role.TEXT, Atspi.Role.ENTRY, Atspi.Role.LABEL, Atspi.Role.IMAGE}

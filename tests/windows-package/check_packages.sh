@@ -7,6 +7,9 @@
 set -uo pipefail
 build=$1 work=$2 version=$3 publisher=$4 wine_sh=$5 checker=$6 objdump=$7 license=$8
 
+. "$(dirname "$0")/../../scripts/need.sh"
+need wrestool icoutils makensis nsis wine wine
+
 failures=0
 fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
 check() { # name expected actual
