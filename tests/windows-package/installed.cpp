@@ -1,7 +1,8 @@
 // The installer's whole round, seen from Windows: a silent install (/S) puts the program, the
 // Start-menu shortcut and the entry of the list of installed programs where Windows looks for
-// them; the installed program opens its window; the silent uninstall the entry names takes
-// every one of them away again.
+// them; the installed program opens its window, and while it runs neither a new install nor
+// an uninstall reports success; the silent uninstall the entry names then takes every one of
+// them away again.
 //
 //   installed.exe SETUP.exe FILES_DIR PUBLISHER VERSION
 //
@@ -286,12 +287,31 @@ int wmain(int argc, wchar_t **argv)
     Check("EstimatedSize in KB covers the program", size && *size >= data.nFileSizeLow / 1024,
           size ? std::to_wstring(*size) + L" KB" : L"(none)");
 
-    // The installed program opens its window, and closing it ends the program.
+    // The installed program opens its window. While it runs, neither a new install nor an
+    // uninstall may report success: each ends with status 2 and changes nothing. Then closing
+    // the window ends the program.
     PROCESS_INFORMATION pi{};
     if (RunAndWait(L"\"" + exe + L"\"", 0, &pi)) {
         HWND window = nullptr;
         const bool opened = WaitFor([&] { return (window = WindowOf(pi.dwProcessId)) != nullptr; }, 30000);
         Check("the installed program opens its window", opened, kCaption);
+
+        const auto everything = [&] { return Exists(exe) && Exists(uninstaller) && Exists(shortcut) && KeyExists(); };
+        const auto reinstalled = RunAndWait(L"\"" + setup + L"\" /S", 60000);
+        Check("an install over the running program ends with status 2", reinstalled == 2u,
+              reinstalled ? L"status " + std::to_wstring(*reinstalled) : L"did not start or end");
+        // In its own place (_?=), the uninstaller's status is its own, not that of the copy
+        // it would start in the temporary folder.
+        const auto removed = RunAndWait(L"\"" + uninstaller + L"\" /S _?=" + dir, 60000);
+        Check("an uninstall while the program runs ends with status 2", removed == 2u,
+              removed ? L"status " + std::to_wstring(*removed) : L"did not start or end");
+        Check("... and leaves the program, the uninstaller, the shortcut and the entry", everything());
+        std::wstring kept;
+        for (const std::wstring &f : FilesIn(dir))
+            kept += f + L" ";
+        Same("... and every installed file", wantListing, kept);
+        Check("the program still runs", WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT);
+
         if (window)
             PostMessageW(window, WM_CLOSE, 0, 0);
         const bool ended = WaitForSingleObject(pi.hProcess, 15000) == WAIT_OBJECT_0;
