@@ -6,6 +6,9 @@
 set -uo pipefail
 build=$1 work=$2 app=$3 version=$4 sizes=$5
 
+. "$(dirname "$0")/../../scripts/need.sh"
+need dpkg-deb dpkg dpkg-shlibdeps dpkg-dev readelf binutils identify imagemagick
+
 failures=0
 fail() { failures=$((failures + 1)); echo "FAIL: $*"; }
 check() { # name expected actual
@@ -36,9 +39,15 @@ for item in "${items[@]}"; do
     [[ $alt =~ ^[a-z0-9][a-z0-9.+-]+$ ]] && depended[$alt]=1
   done
 done
-for p in libqt6core6 libqt6gui6 libqt6widgets6 libfontconfig1 qt6-translations-l10n fonts-liberation; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 libfontconfig1 fonts-liberation; do
   [ -n "${depended[$p]:-}" ] || fail "Depends lacks $p"
 done
+# Qt's Spanish texts only translate the boxes' context menus: the program runs without them.
+check "Recommends" "qt6-translations-l10n" "$(dpkg-deb -f "$deb" Recommends)"
+[ -z "${depended[qt6-translations-l10n]:-}" ] || fail "qt6-translations-l10n is a hard dependency"
+declare -A recommended=([qt6-translations-l10n]=1)
+# Debian's tools show the description's first line alone: it is in English.
+check "summary" "calculator of areas and perimeters, in Spanish" "$(dpkg-deb -f "$deb" Description | head -n1)"
 
 # Lists are read whole before grep looks at them: grep -q would stop reading early, and with
 # pipefail the writer's broken pipe would count as a failure.
@@ -51,6 +60,7 @@ expected="./usr/bin/torvalen
 ./usr/share/doc/torvalen/changelog.gz
 ./usr/share/doc/torvalen/copyright
 ./usr/share/icons/hicolor/scalable/apps/$app.svg
+./usr/share/man/es/man1/torvalen.1.gz
 ./usr/share/man/man1/torvalen.1.gz
 ./usr/share/metainfo/$app.metainfo.xml"
 for s in $sizes; do expected+=$'\n'"./usr/share/icons/hicolor/${s}x${s}/apps/$app.png"; done
@@ -78,21 +88,22 @@ owners_of() { # path end: the packages holding a file whose path ends so
   dpkg -S "*$1" 2>/dev/null | grep -v '^diversion ' | grep -F "$1" | sed 's/: [^ ]*$//' |
     tr ',' '\n' | sed 's/ //g; s/:.*//' | sort -u
 }
-covered() { # what, owners...
-  local what=$1 pkg; shift
+covered() { # field, what, owners...
+  local field=$1 what=$2 pkg; shift 2
+  local -n listed=$field
   if [ "$#" -eq 0 ]; then fail "no package on this machine holds $what"; return; fi
   for pkg; do
-    if [ -n "${depended[$pkg]:-}" ]; then echo "PASS: $what from $pkg"; return; fi
+    if [ -n "${listed[$pkg]:-}" ]; then echo "PASS: $what from $pkg"; return; fi
   done
-  fail "$what comes from $*, none of them in Depends"
+  fail "$what comes from $*, none of them in $field"
 }
 for lib in "${linked[@]}"; do
-  covered "$lib" $(owners_of "/lib/$multiarch/$lib")
+  covered depended "$lib" $(owners_of "/lib/$multiarch/$lib")
 done
-for file in qt6/plugins/platforms/libqxcb.so qt6/translations/qtbase_es.qm \
-            liberation/LiberationSans-Regular.ttf liberation/LiberationSerif-Regular.ttf; do
-  covered "$file" $(owners_of "/$file")
+for file in qt6/plugins/platforms/libqxcb.so liberation/LiberationSans-Regular.ttf liberation/LiberationSerif-Regular.ttf; do
+  covered depended "$file" $(owners_of "/$file")
 done
+covered recommended qt6/translations/qtbase_es.qm $(owners_of /qt6/translations/qtbase_es.qm)
 
 desktop=$root/usr/share/applications/$app.desktop
 check "desktop entry runs the program" "torvalen" "$(sed -n 's/^Exec=//p' "$desktop")"
@@ -120,9 +131,13 @@ release=$(grep -o '<release [^>]*>' "$metainfo" | head -n1)
 check "AppStream release version" "version=\"$version\"" "$(grep -o 'version="[^"]*"' <<<"$release")"
 check "changelog date is the AppStream release date" "$(grep -o 'date="[^"]*"' <<<"$release")" \
   "date=\"$(date -u -d "$(sed 's/^ -- .*>  //' <<<"$trailer")" +%F)\""
-man=$(gzip -dc "$root/usr/share/man/man1/torvalen.1.gz")
-check "manual page header" "TORVALEN 1 TORVALEN $version" \
-  "$(sed -n 's/^\.TH \([^ ]*\) \([^ ]*\) "[^"]*" "\([^"]*\)".*/\1 \2 \3/p' <<<"$man")"
+for page in man/man1 man/es/man1; do
+  man=$(gzip -dc "$root/usr/share/$page/torvalen.1.gz")
+  check "$page: manual page header" "TORVALEN 1 TORVALEN $version" \
+    "$(sed -n 's/^\.TH \([^ ]*\) \([^ ]*\) "[^"]*" "\([^"]*\)".*/\1 \2 \3/p' <<<"$man")"
+done
+check "the Spanish page is in Spanish" "NOMBRE" "$(gzip -dc "$root/usr/share/man/es/man1/torvalen.1.gz" | sed -n 's/^\.SH //p' | head -n1)"
+check "the English page is in English" "NAME" "$(gzip -dc "$root/usr/share/man/man1/torvalen.1.gz" | sed -n 's/^\.SH //p' | head -n1)"
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]
