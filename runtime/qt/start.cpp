@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,11 +30,69 @@ struct HeldMessage {
 };
 std::vector<HeldMessage> *held = nullptr;
 
+// What the command line and the environment asked of Qt's platform, read before Qt reads it:
+// "-platform" wins over QT_QPA_PLATFORM, "-display" over DISPLAY.
+struct PlatformWish {
+    std::string platform, platformFrom; // empty: Qt's default
+    std::string display, displayFrom;
+};
+PlatformWish wish;
+
+PlatformWish WishOf(int argc, char **argv)
+{
+    PlatformWish w;
+    const auto env = [](const char *name) {
+        const char *v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    const auto option = [&](const char *name) -> const char * {
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::strcmp(argv[i], name) == 0 || (argv[i][0] == '-' && std::strcmp(argv[i] + 1, name) == 0))
+                return argv[i + 1];
+        return nullptr;
+    };
+    if (const char *p = option("-platform"))
+        w.platform = p, w.platformFrom = "-platform";
+    else if (!env("QT_QPA_PLATFORM").empty())
+        w.platform = env("QT_QPA_PLATFORM"), w.platformFrom = "QT_QPA_PLATFORM";
+    if (const char *d = option("-display"))
+        w.display = d, w.displayFrom = "-display";
+    else if (!env("DISPLAY").empty())
+        w.display = env("DISPLAY"), w.displayFrom = "DISPLAY";
+    else if (!env("WAYLAND_DISPLAY").empty())
+        w.display = env("WAYLAND_DISPLAY"), w.displayFrom = "WAYLAND_DISPLAY";
+    return w;
+}
+
+// One Spanish line that names what failed: the platform asked for, or else the display.
+std::string NoDisplayLine(const PlatformWish &w, bool platformMissing)
+{
+    std::string line = "torvalen: ";
+    if (!w.platform.empty()) {
+        // Qt's own wording: "xcb:option=value" names the platform before the colon.
+        const std::string name = w.platform.substr(0, w.platform.find(':'));
+        if (platformMissing)
+            line += "no existe la plataforma gráfica «" + name + "»";
+        else if (name == "xcb" && !w.display.empty() && w.displayFrom != "WAYLAND_DISPLAY")
+            line += "la plataforma gráfica «xcb» no pudo abrir la pantalla «" + w.display + "» (" + w.displayFrom + ")";
+        else
+            line += "no se pudo iniciar la plataforma gráfica «" + name + "»";
+        line += ", pedida con " + w.platformFrom;
+    } else if (!w.display.empty()) {
+        line += "no se pudo abrir la pantalla gráfica «" + w.display + "» (revise " + w.displayFrom + ")";
+    } else {
+        line += "no se pudo abrir ninguna pantalla gráfica (revise DISPLAY o WAYLAND_DISPLAY)";
+    }
+    return line + "\n";
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
-        std::fputs("torvalen: no se pudo abrir ninguna pantalla gráfica (revise DISPLAY o WAYLAND_DISPLAY)\n",
-                   stderr);
+        bool missing = false;
+        for (const HeldMessage &m : *held)
+            missing = missing || m.text.contains(QLatin1String("Could not find the Qt platform plugin"));
+        std::fputs(NoDisplayLine(wish, missing).c_str(), stderr);
         std::_Exit(1);
     }
     held->push_back({type, context.category ? context.category : "default", text});
@@ -55,6 +114,7 @@ int RunProgram(int &argc, char **argv, const Program &program, const std::functi
 #endif
     std::vector<HeldMessage> messages;
     held = &messages;
+    wish = WishOf(argc, argv);
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);
