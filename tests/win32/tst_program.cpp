@@ -69,6 +69,20 @@ public:
         return Bytes(data, data + SizeofResource(module_, found));
     }
 
+    // The language of the one resource of that id and type; 0 for none, or for several.
+    LANGID Language(int id, LPCWSTR type) const
+    {
+        std::vector<LANGID> found;
+        EnumResourceLanguagesW(
+            module_, type, MAKEINTRESOURCEW(id),
+            [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR list) {
+                reinterpret_cast<std::vector<LANGID> *>(list)->push_back(language);
+                return TRUE;
+            },
+            reinterpret_cast<LONG_PTR>(&found));
+        return found.size() == 1 ? found[0] : 0;
+    }
+
 private:
     HMODULE module_;
 };
@@ -115,6 +129,22 @@ TEST_CASE("the version record: 1.0.0.0, \"1.00\", Spanish, TORVALEN")
     CHECK(VersionString(info, L"ProductVersion") == version);
     CHECK(VersionString(info, L"ProductName") == L"TORVALEN");
     CHECK(VersionString(info, L"InternalName") == L"TORVALEN");
+    CHECK(VersionString(info, L"FileDescription") == L"TORVALEN"); // what Properties and Task Manager show
+}
+
+TEST_CASE("every resource is tagged Spanish (0x040A), as its texts are")
+{
+    const Resources exe;
+    struct Row {
+        int id;
+        LPCWSTR type;
+    };
+    const Row rows[] = {{1, RT_GROUP_ICON}, {30001, RT_ICON}, {30002, RT_ICON}, {30003, RT_ICON},
+                        {1, RT_MANIFEST},   {1, RT_VERSION}};
+    for (const Row &r : rows) {
+        CAPTURE(r.id);
+        CHECK(exe.Language(r.id, r.type) == 0x040A);
+    }
 }
 
 TEST_CASE("icon group 1 holds the icon file's three images as 30001, 30002 and 30003")
