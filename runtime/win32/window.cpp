@@ -22,10 +22,15 @@ constexpr wchar_t kWindowClass[] = L"RtForm";
 // kMenuBase + its. Both stay clear of IDOK and IDCANCEL, which the dialog keys send.
 constexpr int kControlBase = 1000;
 constexpr int kMenuBase = 2000;
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kWindowExStyle = 0;
 // Message boxes in Spanish where Windows has the texts, else in its own language.
 constexpr WORD kSpanish = MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH);
+
+// A fixed layout makes a fixed frame: no resizing, no maximising; minimising stays.
+DWORD WindowStyleOf(const WindowPlan &plan)
+{
+    return plan.resizable ? WS_OVERLAPPEDWINDOW : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+}
 
 COLORREF ToColorRef(Rgb c)
 {
@@ -56,7 +61,7 @@ HFONT MakeFont(const FontPlan &plan, UINT dpi)
     font.lfOutPrecision = OUT_TT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
     // Where the family is missing, the system stands in a face of the same kind.
-    font.lfPitchAndFamily = FamilyOf(FaceKindOf(plan.family));
+    font.lfPitchAndFamily = FamilyOf(plan.face);
     const std::wstring family = Wide(plan.family);
     wcsncpy(font.lfFaceName, family.c_str(), LF_FACESIZE - 1);
     return CreateFontIndirectW(&font);
@@ -74,12 +79,6 @@ bool IsButton(HWND hwnd)
     wchar_t name[16] = L"";
     GetClassNameW(hwnd, name, 16);
     return _wcsicmp(name, L"Button") == 0;
-}
-
-// A character as its access key would be written: upper case.
-char32_t KeyOf(wchar_t c)
-{
-    return char32_t(LOWORD(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(c))))));
 }
 
 // The icon's own image nearest the size the system draws `metric` at this DPI.
@@ -118,30 +117,41 @@ bool RegisterWindowClass(WNDPROC procedure, const std::vector<Image> &icon, UINT
 
 } // namespace
 
-Window::Window(Form &form) : form_(form)
+Window::Window(Form &form) : form_(form), keys_(KeyRulesOf(Platform::Windows))
 {
-    Build();
+    try {
+        Build();
+    } catch (...) {
+        // No window may outlive its object: the start-up's message box runs a message loop.
+        Release();
+        throw;
+    }
     form_.Attach(*this);
 }
 
 Window::~Window()
 {
+    Release();
+}
+
+void Window::Release()
+{
     if (hwnd_) {
         quitOnDestroy_ = false;
         DestroyWindow(hwnd_);
     }
-    for (HBRUSH brush : brushes_)
+    for (HBRUSH brush : std::exchange(brushes_, {}))
         if (brush)
             DeleteObject(brush);
-    for (HFONT font : fonts_)
+    for (HFONT font : std::exchange(fonts_, {}))
         if (font)
             DeleteObject(font);
     if (interfaceFont_)
-        DeleteObject(interfaceFont_);
+        DeleteObject(std::exchange(interfaceFont_, nullptr));
     if (bigIcon_)
-        DestroyIcon(bigIcon_);
+        DestroyIcon(std::exchange(bigIcon_, nullptr));
     if (smallIcon_)
-        DestroyIcon(smallIcon_);
+        DestroyIcon(std::exchange(smallIcon_, nullptr));
 }
 
 int Window::Scale(int logical) const
@@ -152,6 +162,7 @@ int Window::Scale(int logical) const
 void Window::Build()
 {
     const WindowPlan &plan = form_.plan();
+    style_ = WindowStyleOf(plan);
     dpi_ = GetDpiForSystem();
     bool iconsOfClass = RegisterWindowClass(Procedure, plan.icon, dpi_);
     RegisterPictureClass();
@@ -167,7 +178,7 @@ void Window::Build()
     // Made where it will stay, so that nothing is moved before the window shows.
     const bool placed = plan.client.width > 0 && plan.client.height > 0;
     RECT outer = placed ? OuterRect() : RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
-    hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, Wide(plan.caption).c_str(), kWindowStyle, outer.left,
+    hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, Wide(plan.caption).c_str(), style_, outer.left,
                             outer.top, placed ? outer.right - outer.left : CW_USEDEFAULT,
                             placed ? outer.bottom - outer.top : CW_USEDEFAULT, nullptr, bar,
                             GetModuleHandleW(nullptr), this);
@@ -188,16 +199,9 @@ void Window::Build()
         MakeIcons();
     MakeFonts();
 
-    // Windows moves the focus with Tab in the order the controls were made, so the controls
-    // that take it come first, in tab order; the rest follow in reading order.
-    std::vector<int> order = plan.tabOrder;
-    for (const int i : plan.readingOrder)
-        if (std::find(order.begin(), order.end(), i) == order.end())
-            order.push_back(i);
-    for (int i = 0; i < int(plan.controls.size()); ++i)
-        if (std::find(order.begin(), order.end(), i) == order.end())
-            order.push_back(i);
-
+    // Made in reading order: a screen reader walks them in the order they were made. The
+    // dialog manager would move the focus in that order too, so Tab is the host's own.
+    const std::vector<int> order = plan.makingOrder();
     controls_.assign(plan.controls.size(), nullptr);
     brushes_.assign(plan.controls.size(), nullptr);
     HDC dc = GetDC(hwnd_);
@@ -230,11 +234,10 @@ void Window::Build()
             exStyle |= WS_EX_CLIENTEDGE;
             break;
         case ControlKind::Label:
-            // The caption as it stands, "&" included, as the other host shows a label.
             windowClass = WC_STATICW;
             style |= SS_NOPREFIX |
                      (c.align == Align::Centre ? SS_CENTER : c.align == Align::Right ? SS_RIGHT : SS_LEFT);
-            text = Wide(c.caption.marked);
+            text = Wide(c.caption.shown);
             break;
         case ControlKind::PictureBox:
             windowClass = kPictureClass;
@@ -302,7 +305,7 @@ RECT Window::PlaceOf(std::size_t control, HDC dc) const
     RECT place{Scale(c.rect.x), Scale(c.rect.y), Scale(c.rect.x + c.rect.width), Scale(c.rect.y + c.rect.height)};
     if (c.fitToCaption) {
         // The caption's own extent in its font, from the stored top-left.
-        const std::wstring text = Wide(c.caption.marked);
+        const std::wstring text = Wide(c.caption.shown);
         HGDIOBJ old = SelectObject(dc, FontOf(control));
         SIZE size{};
         GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
@@ -349,7 +352,7 @@ RECT Window::ClientPlace() const
 RECT Window::OuterRect() const
 {
     RECT outer = ClientPlace();
-    AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, kWindowExStyle, dpi_);
+    AdjustWindowRectExForDpi(&outer, style_, TRUE, kWindowExStyle, dpi_);
     return outer;
 }
 
@@ -403,7 +406,7 @@ HWND Window::control(std::string_view name) const
 {
     const int i = form_.plan().indexOf(name);
     if (i < 0)
-        throw RuntimeError(ErrorNumber::UnknownControl, "No existe el control «" + std::string(name) + "»");
+        RaiseMissing(Missing::Control, name);
     return controls_[std::size_t(i)];
 }
 
@@ -413,7 +416,7 @@ UINT Window::menuCommand(std::string_view name) const
         for (const MenuItemPlan &i : m.items)
             if (i.name == name)
                 return UINT(kMenuBase + i.number);
-    throw RuntimeError(ErrorNumber::UnknownControl, "No existe el elemento de menú «" + std::string(name) + "»");
+    RaiseMissing(Missing::MenuItem, name);
 }
 
 int Window::IndexOf(HWND control) const
@@ -498,22 +501,36 @@ void Window::Command(WPARAM wParam, LPARAM lParam)
 
 int Window::ButtonForKey(wchar_t key) const
 {
-    const char32_t upper = KeyOf(key);
-    const WindowPlan &plan = form_.plan();
-    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
-        const ControlPlan &c = plan.controls[i];
-        if (c.kind == ControlKind::Button && c.caption.accessKey == upper && IsWindowVisible(controls_[i]) &&
-            IsWindowEnabled(controls_[i]))
-            return int(i);
-    }
-    return -1;
+    const int i = form_.plan().buttonForKey(AccessKeyOf(key));
+    return i >= 0 && controls_[std::size_t(i)] && IsWindowEnabled(controls_[std::size_t(i)]) ? i : -1;
 }
 
-bool Window::MenuForKey(wchar_t key) const
+bool Window::MoveFocus(bool forward)
 {
-    const char32_t upper = KeyOf(key);
-    const auto &menus = form_.plan().menus;
-    return std::any_of(menus.begin(), menus.end(), [&](const MenuPlan &m) { return m.caption.accessKey == upper; });
+    // The next stop that can take the focus now, wrapping round; a stop whose control is
+    // disabled is passed over, as the dialog manager would.
+    const WindowPlan &plan = form_.plan();
+    int at = IndexOf(GetFocus());
+    for (std::size_t tries = 0; tries < plan.tabOrder.size(); ++tries) {
+        at = plan.nextTabStop(at, forward);
+        if (at < 0)
+            return false;
+        HWND next = controls_[std::size_t(at)];
+        if (!next || !IsWindowVisible(next) || !IsWindowEnabled(next))
+            continue;
+        // As the dialog manager does: a box entered by Tab has its whole text selected.
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageW(next, EM_SETSEL, 0, -1);
+        SetFocus(next);
+        return true;
+    }
+    return false;
+}
+
+void Window::RememberFocus()
+{
+    if (HWND focus = GetFocus(); focus && IsChild(hwnd_, focus))
+        lastFocus_ = focus;
 }
 
 void Window::Click(int button)
@@ -535,16 +552,17 @@ bool Window::PreTranslate(MSG &msg)
         const auto c = wchar_t(msg.wParam);
         if (!IsCharAlphaNumericW(c))
             return false;
-        if (const int button = ButtonForKey(c); button >= 0) {
+        if (const int button = ButtonForKey(c); button >= 0 && keys_.altLetterPressesAtOnce) {
             Click(button);
             return true;
         }
-        return !MenuForKey(c);
+        return !form_.plan().menuForKey(AccessKeyOf(c));
     }
     case WM_CHAR: {
-        // Where no text is typed, a letter alone is an access key, as in every Windows dialog.
+        // A letter alone where no text is typed, where the platform makes it an access key.
         const auto c = wchar_t(msg.wParam);
-        if (focus && !IsEdit(focus) && IsCharAlphaNumericW(c)) {
+        if (keys_.bareLetterOnButton == BareLetterOnButton::PressesAccessKey && focus && !IsEdit(focus) &&
+            IsCharAlphaNumericW(c)) {
             if (const int button = ButtonForKey(c); button >= 0) {
                 Click(button);
                 return true;
@@ -559,8 +577,11 @@ bool Window::PreTranslate(MSG &msg)
             SendMessageW(focus, EM_SETSEL, 0, -1);
             return true;
         }
-        if (msg.wParam == VK_RETURN && !ctrl && !alt && focus && IsButton(focus)) {
-            // No button is the default one: Return presses the focused button, as Space does.
+        if (msg.wParam == VK_TAB && !ctrl && !alt)
+            return MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        if (msg.wParam == VK_SPACE && !keys_.spacePressesFocused && focus && IsButton(focus))
+            return true;
+        if (msg.wParam == VK_RETURN && keys_.returnPressesFocused && !ctrl && !alt && focus && IsButton(focus)) {
             const int button = IndexOf(focus);
             if (button >= 0) {
                 Click(button);
@@ -613,8 +634,7 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         // A window that is not a dialog keeps no focus of its own: remember it and give it back.
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (HWND focus = GetFocus(); focus && IsChild(hwnd_, focus))
-                lastFocus_ = focus;
+            RememberFocus();
         } else if (lastFocus_ && !HIWORD(wParam)) {
             SetFocus(lastFocus_);
             return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host.h"
+#include "plan.h"
 
 #include <windows.h>
 
@@ -30,7 +31,8 @@ public:
     void ShowAtStart(int show = SW_SHOWNORMAL);
 
     // Keyboard handling of a message from the loop before it is dispatched: Tab order, access
-    // keys, Return on a button, Ctrl+A in a text box. True when the message has been handled.
+    // keys, Return on a button, Ctrl+A in a text box, as the plan's key rules for Windows say.
+    // True when the message has been handled.
     bool PreTranslate(MSG &msg);
 
     Form &form() const { return form_; }
@@ -54,6 +56,8 @@ private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();
+    // What the destructor frees, also when Build fails half-way.
+    void Release();
     // Icons, fonts, places and sizes at the window's DPI, after a DPI change.
     void Layout();
     void MakeIcons();
@@ -69,13 +73,18 @@ private:
     void PaintSurface();
     void Command(WPARAM wParam, LPARAM lParam);
     int IndexOf(HWND control) const;
-    // The visible button whose access key is `key`; -1 for none.
+    // The visible, enabled button whose access key is `key`; -1 for none.
     int ButtonForKey(wchar_t key) const;
-    bool MenuForKey(wchar_t key) const;
     void Click(int button);
+    // Tab and Shift+Tab along the plan's tab order; false when no control takes the focus.
+    bool MoveFocus(bool forward);
+    // Keeps the control that has the focus, to give it back when the window is active again.
+    void RememberFocus();
 
     Form &form_;
+    const KeyRules keys_;
     HWND hwnd_ = nullptr;
+    DWORD style_ = 0;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::vector<HWND> controls_;    // as the plan's controls; null for the hidden ones
     std::vector<HBRUSH> brushes_;   // their back colours; null for the system's
