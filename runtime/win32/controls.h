@@ -12,6 +12,10 @@ namespace rt::win32 {
 inline constexpr wchar_t kPictureClass[] = L"RtPicture";
 void RegisterPictureClass();
 
+// Makes a one-line edit control a measure box: its line of text stands in the middle of its
+// height, as on other systems, level with the label beside it. Send WM_SETFONT after this.
+void MakeTextBox(HWND edit);
+
 // Makes a multi-line edit control the result box: Tab and Escape leave it to the window's
 // keyboard handling, so that Tab moves on and Escape does not close the window.
 void MakeResultBox(HWND edit);

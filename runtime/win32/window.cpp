@@ -254,6 +254,8 @@ void Window::Build()
             throw RuntimeError(ErrorNumber::Internal, "No se pudo crear el control " + c.name);
         }
         controls_[std::size_t(index)] = h;
+        if (c.kind == ControlKind::TextBox)
+            MakeTextBox(h);
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(std::size_t(index))), FALSE);
         if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) {
             SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // no text box limits its text
@@ -645,6 +647,15 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(lastFocus_);
             return 0;
         }
+        break;
+    case WM_SYSCOMMAND:
+        // Minimising need not deactivate the window first (under Wine it does not).
+        if ((wParam & 0xFFF0) == SC_MINIMIZE)
+            RememberFocus();
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            RememberFocus(); // minimised otherwise than from the system menu
         break;
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);

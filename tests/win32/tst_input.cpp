@@ -203,3 +203,21 @@ TEST_CASE("a bare letter on a focused button presses the button of that access k
     CHECK(w.Text("LARGO") == "d");
     CHECK(w.Text("RESULTADO").rfind("Para el TRIANGULO", 0) == 0);
 }
+
+TEST_CASE("minimised and restored, the window gives the focus back to the box typed in")
+{
+    HostWindow w;
+    for (const char *box : {"LARGO", "DIAMETRO"}) {
+        const std::string name = box;
+        CAPTURE(name);
+        w.Click(box);
+        REQUIRE(w.Focused() == box);
+        ShowWindow(w.hwnd(), SW_MINIMIZE);
+        w.Pump(200);
+        CHECK(IsIconic(w.hwnd()));
+        ShowWindow(w.hwnd(), SW_RESTORE);
+        SetForegroundWindow(w.hwnd());
+        w.Pump(200);
+        CHECK(w.Focused() == box);
+    }
+}

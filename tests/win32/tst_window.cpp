@@ -406,3 +406,55 @@ TEST_CASE("moved to a monitor of twice the DPI, the window lays itself out again
     CHECK(FontOf(w.control("CIRCULO")).lfHeight == -22);
     CHECK(ClientRectOf(w.hwnd(), w.control("Label2")).left == 2 * 224);
 }
+
+namespace {
+
+// The rows of a window's client area that hold ink darker than mid-grey, in the parent's
+// client coordinates: first and one past the last; {0, 0} for none.
+std::pair<int, int> InkRows(HWND parent, HWND control)
+{
+    RECT inside{};
+    GetClientRect(control, &inside);
+    POINT origin{0, 0};
+    MapWindowPoints(control, parent, &origin, 1);
+    int first = -1, last = -1;
+    for (int y = 0; y < inside.bottom; ++y)
+        for (int x = 0; x < inside.right; ++x) {
+            const COLORREF c = PixelOf(control, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    return first < 0 ? std::pair{0, 0} : std::pair{int(origin.y) + first, int(origin.y) + last + 1};
+}
+
+} // namespace
+
+// On Windows a one-line edit control writes its line at the top; the measure boxes put it in
+// the middle, as on Linux, so that each label stands level with the text beside it.
+TEST_CASE("the text of a measure box stands in the middle of the box, level with its label")
+{
+    HostWindow w;
+    const UINT dpi = Dpi(w);
+    struct Pair {
+        const char *box, *label;
+    };
+    for (const Pair p : {Pair{"LARGO", "Label2"}, Pair{"ANCHO", "Label3"}, Pair{"DIAMETRO", "Label6"}}) {
+        const std::string name = p.box;
+        CAPTURE(name);
+        w.form().SetText(p.box, w.Text(p.label)); // the same letters, so the same ink
+        w.Pump(50);
+        const auto [top, bottom] = InkRows(w.hwnd(), w.control(p.box));
+        const auto [labelTop, labelBottom] = InkRows(w.hwnd(), w.control(p.label));
+        REQUIRE(bottom > top);
+        const RECT box = ClientRectOf(w.hwnd(), w.control(p.box));
+        // Ink above and below within a pixel or two of each other; the labels stand two logical
+        // pixels lower than the line, as on Linux.
+        CHECK(std::abs((top - box.top) - (box.bottom - bottom)) <= 2 * (Device(1, dpi) + 1));
+        CHECK(std::abs(top - labelTop) <= Device(2, dpi) + 1);
+        CHECK(bottom - top == labelBottom - labelTop);
+    }
+}
