@@ -3,6 +3,7 @@
 #include "plan.h"
 #include "runtime_error.h"
 #include "win32/images.h"
+#include "win32/text.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -186,6 +187,52 @@ LRESULT CALLBACK TextBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 void MakeTextBox(HWND edit)
 {
     SetWindowSubclass(edit, TextBoxProcedure, kTextBoxId, 0);
+}
+
+HWND MakeControl(HWND parent, const ControlPlan &c, const RECT &place, int id)
+{
+    // Every control a group of its own: arrow keys move no focus, as in the other host.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | (c.tabStop ? WS_TABSTOP : 0);
+    DWORD exStyle = 0;
+    const wchar_t *windowClass = L"";
+    std::wstring text;
+    switch (c.kind) {
+    case ControlKind::Button:
+        windowClass = WC_BUTTONW;
+        style |= BS_PUSHBUTTON;
+        text = Wide(c.caption.marked);
+        break;
+    case ControlKind::TextBox:
+        windowClass = WC_EDITW;
+        style |= ES_LEFT | ES_AUTOHSCROLL;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::ResultBox:
+        // Lines break between words at the box's width; no scroll bars.
+        windowClass = WC_EDITW;
+        style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::Label:
+        windowClass = WC_STATICW;
+        style |= SS_NOPREFIX |
+                 (c.align == Align::Centre ? SS_CENTER : c.align == Align::Right ? SS_RIGHT : SS_LEFT);
+        text = Wide(c.caption.shown);
+        break;
+    case ControlKind::PictureBox:
+        windowClass = kPictureClass;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+    }
+    HWND h = CreateWindowExW(exStyle, windowClass, text.c_str(), style, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, parent,
+                             reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr),
+                             c.kind == ControlKind::PictureBox ? const_cast<ControlPlan *>(&c) : nullptr);
+    if (h && c.kind == ControlKind::TextBox)
+        MakeTextBox(h);
+    if (h && c.kind == ControlKind::ResultBox)
+        MakeResultBox(h);
+    return h;
 }
 
 void RegisterPictureClass()

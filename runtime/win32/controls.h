@@ -3,7 +3,16 @@
 
 #include <windows.h>
 
+namespace rt {
+struct ControlPlan;
+}
+
 namespace rt::win32 {
+
+// The native control of a shown control of the plan, child `id` of `parent` at `place`, with
+// its kind's class and styles; null when the system would not make it. Fonts and colours are
+// the window's to give.
+HWND MakeControl(HWND parent, const ControlPlan &control, const RECT &place, int id);
 
 // A bordered box that shows the picture of the ControlPlan given as its creation parameter,
 // from the inside top-left at its own size (each pixel a whole number of device pixels wide at

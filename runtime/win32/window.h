@@ -1,6 +1,9 @@
 // The Win32 host's window: native Windows controls built from the core's window plan. It hands
 // each bound click and change to the form, and answers the form's calls on texts, the surface,
 // errors and the end. Places are the plan's logical pixels scaled to the window's DPI.
+// window.cpp builds it and answers the form; layout.cpp scales places, fonts and icons to the
+// DPI; keyboard.cpp takes the keys and keeps the focus; controls.cpp makes each native control
+// and surface.cpp paints the surface.
 #pragma once
 
 #include "host.h"
@@ -70,9 +73,10 @@ private:
     RECT ClientPlace() const;
     RECT OuterRect() const;
     void PlaceWindow(const RECT *suggested);
-    void PaintSurface();
     void Command(WPARAM wParam, LPARAM lParam);
     int IndexOf(HWND control) const;
+    static constexpr DWORD kExStyle = 0;
+
     // The visible, enabled button whose access key is `key`; -1 for none.
     int ButtonForKey(wchar_t key) const;
     void Click(int button);
