@@ -1,6 +1,7 @@
 // The picture and icon decoders give what Qt's image reader gives for the same bytes, at every
 // depth a picture may have, and take nothing they cannot read in full.
 #include "art.h"
+#include "bytes.h"
 #include "image.h"
 #include "qt/images.h"
 
@@ -72,11 +73,11 @@ QImage Gradient(int w, int h, QImage::Format format)
 QByteArray TopDown(const QByteArray &bmp)
 {
     QByteArray b = bmp;
-    const auto at = [&](int i) { return std::uint32_t(std::uint8_t(b[i])); };
-    const std::uint32_t offset = at(10) | at(11) << 8 | at(12) << 16 | at(13) << 24;
-    const std::int32_t width = std::int32_t(at(18) | at(19) << 8 | at(20) << 16 | at(21) << 24);
-    const std::int32_t height = std::int32_t(at(22) | at(23) << 8 | at(24) << 16 | at(25) << 24);
-    const int bits = int(at(28) | at(29) << 8);
+    const rt::LittleEndian header(Span(bmp));
+    const std::uint32_t offset = header.u32(10);
+    const std::int32_t width = header.i32(18);
+    const std::int32_t height = header.i32(22);
+    const int bits = header.u16(28);
     const int stride = (width * bits + 31) / 32 * 4;
     QByteArray rows;
     for (int y = height - 1; y >= 0; --y)

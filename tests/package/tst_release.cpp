@@ -1,6 +1,7 @@
 // What the program tells the system about itself: the Windows resource script configured
 // into the build tree (version record and icon resources), and the application's name,
 // version and desktop file name, which must agree with what the packages install.
+#include "bytes.h"
 #include "program.h"
 #include "qt/window.h"
 
@@ -21,7 +22,10 @@ QByteArray ReadAll(const QString &path)
     return f.readAll();
 }
 
-quint16 U16(const QByteArray &b, qsizetype at) { return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8); }
+quint16 U16(const QByteArray &b, qsizetype at)
+{
+    return rt::LittleEndian({reinterpret_cast<const std::uint8_t *>(b.constData()), std::size_t(b.size())}).u16(std::size_t(at));
+}
 
 // The statements of a resource script that matter here. The VERSIONINFO header keys go in
 // as they are ("FILEOS"), the LANGUAGE statement as "LANGUAGE"; each VALUE under its block path

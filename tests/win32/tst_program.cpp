@@ -1,6 +1,7 @@
 // torvalen.exe itself, as Windows sees it: its resources read back with the Windows API and
 // compared with their sources (the icon file, the manifest, the program's identity), and the
 // program run as a process that opens its window and ends with status 0.
+#include "bytes.h"
 #include "host_fixture.h"
 
 #include "win32/text.h"
@@ -44,12 +45,12 @@ Bytes ReadFile(const std::string &linuxPath)
 
 unsigned U16(const Bytes &b, std::size_t at)
 {
-    return b[at] | unsigned(b[at + 1]) << 8;
+    return rt::LittleEndian(b).u16(at);
 }
 
 std::uint32_t U32(const Bytes &b, std::size_t at)
 {
-    return U16(b, at) | std::uint32_t(U16(b, at + 2)) << 16;
+    return rt::LittleEndian(b).u32(at);
 }
 
 // A resource of the exe, as Windows finds it.
