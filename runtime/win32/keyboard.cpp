@@ -104,7 +104,8 @@ bool Window::PreTranslate(MSG &msg)
             SendMessageW(focus, EM_SETSEL, 0, -1);
             return true;
         }
-        if (msg.wParam == VK_TAB && !ctrl && !alt)
+        // Ctrl+Tab too, as the dialog manager took it: never along the order of making.
+        if (msg.wParam == VK_TAB && !alt)
             return MoveFocus(GetKeyState(VK_SHIFT) >= 0);
         if (msg.wParam == VK_SPACE && !keys_.spacePressesFocused && focus && IsButton(focus))
             return true;

@@ -85,6 +85,10 @@ TEST_CASE("the focus starts in RESULTADO; Tab and Shift+Tab cycle the plan's ele
     expected.assign(kTabStops.rbegin(), kTabStops.rend());
     CHECK(backward == expected);
     CHECK(w.Text("RESULTADO").empty()); // Tab leaves the result box without typing a tab
+    // Ctrl+Tab goes the same way, never along the order the controls were made in.
+    REQUIRE(w.Focused() == kTabStops.front());
+    w.Press({{VK_TAB, true}});
+    CHECK(w.Focused() == kTabStops[1]);
 }
 
 TEST_CASE("an Alt+letter without an access key types nothing, opens nothing and does not beep")
