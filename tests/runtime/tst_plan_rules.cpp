@@ -105,6 +105,7 @@ TEST_CASE("captions: what shows, what toolkits that read marks take, and the acc
         {Kind::CommandButton, "a&ñ", "a&ñ", "añ", U'\u00d1'},
         {Kind::CommandButton, "&1", "&1", "1", U'1'},
         {Kind::CommandButton, "fin&", "fin&", "fin&", 0},                  // nothing after the mark
+        {Kind::CommandButton, "x&\xC3", "x&\xC3", "x\xC3", 0},           // a letter cut short: no key
         {Kind::CommandButton, "", "", "", 0},
         {Kind::Label, "A&B", "A&&B", "A&B", 0},                            // a label shows its "&"
         {Kind::Label, "&&", "&&&&", "&&", 0},
@@ -221,7 +222,8 @@ TEST_CASE("places in pixels, back colours as 0xRRGGBB, labels fitted to their ca
     box.backColour = 0x00C08040; // 0x00BBGGRR
     ObjectRecord label = Object(Kind::Label, "L", "x", Twips(1, 2, 3, 4));
     label.autoSize = true;
-    const rt::WindowPlan plan = PlanOf({box, label, Object(Kind::CommandButton, "B")});
+    const rt::WindowPlan plan =
+        PlanOf({box, label, Object(Kind::CommandButton, "B"), Object(Kind::Label, "Fija", "x", Twips(1, 2, 3, 4))});
     CHECK(plan.client == rt::Rect{10, 20, 300, 200});
     CHECK(plan.name == "F");
     CHECK(plan.caption == "Ventana");
@@ -235,6 +237,7 @@ TEST_CASE("places in pixels, back colours as 0xRRGGBB, labels fitted to their ca
     CHECK(plan.controls[1].fitToCaption);
     CHECK_FALSE(plan.controls[1].back);
     CHECK(plan.controls[2].rect == rt::Rect{});
+    CHECK_FALSE(plan.controls[3].fitToCaption); // a label that stores no AutoSize keeps its size
 }
 
 TEST_CASE("a hidden control takes no focus, no access key and no place in the reading order")
@@ -297,9 +300,10 @@ TEST_CASE("reading order: bands of overlapping heights top to bottom, left to ri
         Object(Kind::CommandButton, "Izquierda", "x", Twips(0, 20, 50, 25)),   // overlaps the one above
         Object(Kind::Label, "Centro", "x", Twips(100, 40, 50, 10)),            // overlaps Izquierda
         Object(Kind::Label, "Titulo", "x", Twips(100, 0, 50, 8)),
+        Object(Kind::Label, "Toca", "x", Twips(0, 8, 50, 2)), // starts where Titulo ends: a band of its own
     });
     CHECK(Names(plan, plan.readingOrder) ==
-          std::vector<std::string>{"Titulo", "Izquierda", "Centro", "DerechaAlta", "Abajo"});
+          std::vector<std::string>{"Titulo", "Toca", "Izquierda", "Centro", "DerechaAlta", "Abajo"});
     CHECK(plan.makingOrder() == plan.readingOrder);
 }
 
