@@ -106,6 +106,7 @@ TEST_CASE("captions: what shows, what toolkits that read marks take, and the acc
         {Kind::CommandButton, "&1", "&1", "1", U'1'},
         {Kind::CommandButton, "fin&", "fin&", "fin&", 0},                  // nothing after the mark
         {Kind::CommandButton, "x&\xC3", "x&\xC3", "x\xC3", 0},           // a letter cut short: no key
+        {Kind::CommandButton, "&€uro", "&€uro", "€uro", 0},               // beyond the Western letters: no key
         {Kind::CommandButton, "", "", "", 0},
         {Kind::Label, "A&B", "A&&B", "A&B", 0},                            // a label shows its "&"
         {Kind::Label, "&&", "&&&&", "&&", 0},
