@@ -160,9 +160,10 @@ void TstHighDpi::textAtDeviceResolution()
 void TstHighDpi::captionsFit_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "CUADRILATERO",
-                             "TRIANGULO", "CIRCULO", "SALIR"})
-        QTest::newRow(name) << name;
+    PreparedForm prepared;
+    for (const rt::ControlPlan &c : prepared.form.plan().controls)
+        if (c.visible && (c.kind == rt::ControlKind::Label || c.kind == rt::ControlKind::Button))
+            QTest::newRow(c.name.c_str()) << QString::fromStdString(c.name);
 }
 
 // A caption is drawn whole: its text covers as much as in a twin of the control with room to
