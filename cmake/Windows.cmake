@@ -46,6 +46,7 @@ if(TORVALEN_TESTS)
   # from_chars and to_chars, and these prove the same results.
   add_subdirectory(tests/calc)
   add_subdirectory(tests/runtime)
+  add_subdirectory(tests/description)
   add_subdirectory(tests/win32)
 endif()
 include(cmake/WindowsShipping.cmake)   # the zip and the installer, and the checks of what ships

@@ -7,6 +7,8 @@
 // file order, numbered FIRST_ID, FIRST_ID + 1, ...; GROUP_OUT receives the group
 // directory (RT_GROUP_ICON) that names them by those numbers. There must be exactly as
 // many IMAGE_OUTs as images in the file.
+#include "bytes.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,16 +19,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-unsigned U16(const Bytes &b, std::size_t at) { return b[at] | b[at + 1] << 8; }
-std::uint32_t U32(const Bytes &b, std::size_t at) { return U16(b, at) | std::uint32_t(U16(b, at + 2)) << 16; }
-
-void Put16(Bytes &b, unsigned v)
-{
-    b.push_back(v & 0xFF);
-    b.push_back((v >> 8) & 0xFF);
-}
+using Bytes = std::vector<std::uint8_t>;
 
 [[noreturn]] void Fail(const std::string &why)
 {
@@ -58,34 +51,35 @@ int main(int argc, char **argv)
         std::fputs("usage: torvalen_rcicons IN.ico FIRST_ID GROUP_OUT IMAGE_OUT...\n", stderr);
         return 2;
     }
-    const Bytes ico = Read(argv[1]);
+    const Bytes file = Read(argv[1]);
+    const rt::LittleEndian ico(file);
     char *end = nullptr;
     const long firstId = std::strtol(argv[2], &end, 10);
     if (*argv[2] == '\0' || *end != '\0' || firstId < 1)
         Fail("bad FIRST_ID");
     const int outputs = argc - 4;
 
-    if (ico.size() < 6 || U16(ico, 0) != 0 || U16(ico, 2) != 1)
+    if (!ico.has(0, 6) || ico.u16(0) != 0 || ico.u16(2) != 1)
         Fail("not an icon file");
-    const unsigned count = U16(ico, 4);
+    const unsigned count = ico.u16(4);
     if (count != unsigned(outputs))
         Fail("the file holds " + std::to_string(count) + " images, " + std::to_string(outputs) + " outputs given");
     if (firstId + long(count) - 1 > 0xFFFF)
         Fail("resource numbers past 65535");
-    if (ico.size() < 6 + 16 * std::size_t(count))
+    if (!ico.has(6, 16 * std::size_t(count)))
         Fail("truncated directory");
 
     // The group directory repeats each 16-byte file entry except that the last field,
     // the image's offset in the file (4 bytes), becomes its resource number (2 bytes).
-    Bytes group(ico.begin(), ico.begin() + 6);
+    Bytes group(file.begin(), file.begin() + 6);
     for (unsigned i = 0; i < count; ++i) {
         const std::size_t entry = 6 + 16 * std::size_t(i);
-        const std::uint32_t size = U32(ico, entry + 8), offset = U32(ico, entry + 12);
-        if (offset > ico.size() || size > ico.size() - offset)
+        const std::uint32_t size = ico.u32(entry + 8), offset = ico.u32(entry + 12);
+        if (!ico.has(offset, size))
             Fail("image " + std::to_string(i) + " runs past the end of the file");
-        group.insert(group.end(), ico.begin() + std::ptrdiff_t(entry), ico.begin() + std::ptrdiff_t(entry + 12));
-        Put16(group, unsigned(firstId + long(i)));
-        Write(argv[4 + i], Bytes(ico.begin() + offset, ico.begin() + offset + size));
+        group.insert(group.end(), file.begin() + std::ptrdiff_t(entry), file.begin() + std::ptrdiff_t(entry + 12));
+        rt::AppendLittleEndian(group, std::uint32_t(firstId + long(i)), 2);
+        Write(argv[4 + i], Bytes(file.begin() + offset, file.begin() + offset + size));
     }
     Write(argv[3], group);
     return 0;

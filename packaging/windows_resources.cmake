@@ -7,6 +7,7 @@
 # sets to the native build's tool (cmake/Windows.cmake); otherwise it is built here.
 if(NOT DEFINED TORVALEN_RCICONS)
   add_executable(torvalen_rcicons ${CMAKE_CURRENT_LIST_DIR}/rcicons.cpp)
+  target_link_libraries(torvalen_rcicons PRIVATE torvalen_rtcore) # bytes.h
   set(TORVALEN_RCICONS torvalen_rcicons)
 endif()
 get_target_property(_ico torvalen_art_files TORVALEN_ICON_ICO)

@@ -1,6 +1,6 @@
-// Small helpers for reading stored bytes: little-endian numbers that are checked before they are
-// read, and bytes and texts written out for messages. Shared by the description reader, the
-// image decoders and the tools.
+// Small helpers for stored bytes: little-endian numbers read (checked before they are read) and
+// written, and bytes and texts written out for messages. Shared by the description reader, the
+// image decoders, the build-time tools and the tests.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,15 @@ public:
 private:
     std::span<const std::uint8_t> b_;
 };
+
+// Appends the low `count` bytes of `value`, least significant first, to any container of bytes
+// (std::vector<std::uint8_t>, QByteArray).
+template <class Bytes>
+void AppendLittleEndian(Bytes &bytes, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<typename Bytes::value_type>((value >> (8 * i)) & 0xFF));
+}
 
 // "0A"
 inline std::string Hex(std::uint8_t b)

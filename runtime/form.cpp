@@ -1,6 +1,5 @@
 #include "form.h"
 
-#include "bytes.h"
 #include "runtime_error.h"
 
 #include <new>
@@ -11,11 +10,6 @@ namespace {
 // Thrown by EndProgram and caught only at the event boundary, so that nothing of the
 // handler runs after it. Deliberately not a std::exception.
 struct EndRequest {};
-
-[[noreturn]] void RaiseUnknown(std::string_view control, const char *what)
-{
-    throw RuntimeError(ErrorNumber::UnknownControl, std::string(what) + " " + Quoted(control));
-}
 
 } // namespace
 
@@ -48,7 +42,7 @@ void Form::BindHandler(std::string_view control, Event event, std::function<void
                     object = item.number;
     }
     if (object < 0)
-        RaiseUnknown(control, "No hay evento que enlazar en");
+        RaiseMissing(Missing::Event, control);
     handlers_[{object, event}] = std::move(handler);
 }
 
@@ -75,9 +69,9 @@ const ControlPlan &Form::textBox(std::string_view control) const
 {
     const ControlPlan *c = plan_.find(control);
     if (!c)
-        RaiseUnknown(control, "No existe el control");
+        RaiseMissing(Missing::Control, control);
     if (c->kind != ControlKind::TextBox && c->kind != ControlKind::ResultBox)
-        RaiseUnknown(control, "No es un cuadro de texto:");
+        RaiseMissing(Missing::TextBox, control);
     return *c;
 }
 
@@ -125,6 +119,22 @@ ErrorReport ReportOf(int number, std::string_view description, std::string_view 
     return r;
 }
 
+ErrorReport ReportOf(std::exception_ptr error, std::string_view title)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RuntimeError &e) {
+        return ReportOf(e.code(), e.description(), title);
+    } catch (const std::bad_alloc &) {
+        return ReportOf(static_cast<int>(ErrorNumber::OutOfMemory), DescriptionOf(ErrorNumber::OutOfMemory), title);
+    } catch (const std::exception &e) {
+        return ReportOf(static_cast<int>(ErrorNumber::Internal),
+                        std::string(DescriptionOf(ErrorNumber::Internal)) + ": " + e.what(), title);
+    } catch (...) {
+        return ReportOf(static_cast<int>(ErrorNumber::Internal), DescriptionOf(ErrorNumber::Internal), title);
+    }
+}
+
 void Form::RunHandler(const std::function<void()> &handler)
 {
     std::optional<ErrorReport> report;
@@ -132,17 +142,8 @@ void Form::RunHandler(const std::function<void()> &handler)
         handler();
     } catch (const EndRequest &) {
         host().Quit();
-    } catch (const RuntimeError &e) {
-        report = ReportOf(e.code(), e.description(), identity_.name);
-    } catch (const std::bad_alloc &) {
-        report = ReportOf(static_cast<int>(ErrorNumber::OutOfMemory), DescriptionOf(ErrorNumber::OutOfMemory),
-                          identity_.name);
-    } catch (const std::exception &e) {
-        report = ReportOf(static_cast<int>(ErrorNumber::Internal),
-                          std::string(DescriptionOf(ErrorNumber::Internal)) + ": " + e.what(), identity_.name);
     } catch (...) {
-        report = ReportOf(static_cast<int>(ErrorNumber::Internal), DescriptionOf(ErrorNumber::Internal),
-                          identity_.name);
+        report = ReportOf(std::current_exception(), identity_.name);
     }
     if (report) {
         if (onError)

@@ -7,6 +7,7 @@
 #include "host.h"
 #include "plan.h"
 
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -121,5 +122,8 @@ void Prepare(W &form, const Program &program)
 
 // The text of the report of a run-time error, as every host shows it.
 ErrorReport ReportOf(int number, std::string_view description, std::string_view title);
+// The report of any error caught, at the event boundary or at start-up: a run-time error's own,
+// out of memory for a failed allocation, an internal error for anything else.
+ErrorReport ReportOf(std::exception_ptr error, std::string_view title);
 
 } // namespace rt

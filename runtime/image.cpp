@@ -136,12 +136,18 @@ Image DecodeBmp(std::span<const std::uint8_t> file)
     if (!b.has(0, kFileHeaderSize) || b[0] != 'B' || b[1] != 'M')
         return {};
     DibHeader h;
-    if (!ReadDibHeader(b, kFileHeaderSize, h) || (h.bits != 24 && h.bits != 32) || h.height > kMaxSide)
+    if (!ReadDibHeader(b, kFileHeaderSize, h) || h.height > kMaxSide)
         return {};
     const bool topDown = h.height < 0;
     const int width = h.width, height = topDown ? -h.height : h.height;
+    // 1, 4 and 8 bits index a palette of 4-byte entries after the header; a file may list
+    // fewer colours than the depth allows, and no pixel may point past them.
+    const std::uint32_t colours = h.bits <= 8 ? (h.colours ? h.colours : 1u << h.bits) : 0;
+    if (colours > (h.bits <= 8 ? 1u << h.bits : 0u))
+        return {};
+    const std::size_t palette = kFileHeaderSize + b.u32(kFileHeaderSize);
     const std::size_t pixels = b.u32(10), stride = Stride(width, h.bits);
-    if (!b.has(pixels, stride * height))
+    if (!b.has(palette, 4 * std::size_t{colours}) || !b.has(pixels, stride * height))
         return {};
 
     Image image{width, height, 0, 0, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height))};
@@ -150,8 +156,10 @@ Image DecodeBmp(std::span<const std::uint8_t> file)
         const std::size_t row = pixels + stride * (topDown ? y : height - 1 - y);
         std::uint32_t *line = image.pixels.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x)
-            line[x] = Pixel(b, row, x, h.bits, 0, 0, bad);
+            line[x] = Pixel(b, row, x, h.bits, palette, colours, bad);
     }
+    if (bad)
+        return {};
     image.dotsPerMetreX = h.dpmX > 0 ? h.dpmX : 0;
     image.dotsPerMetreY = h.dpmY > 0 ? h.dpmY : 0;
     return image;
@@ -170,7 +178,7 @@ std::vector<Image> DecodeIco(std::span<const std::uint8_t> file)
         Image image;
         int depth;
     };
-    std::map<std::pair<int, int>, Kept> bySize; // ordered as Qt's loader would find them
+    std::map<std::pair<int, int>, Kept> bySize; // the deepest image of each size
     std::vector<std::pair<int, int>> order;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::size_t entry = 6 + 16 * std::size_t{i};
@@ -180,7 +188,7 @@ std::vector<Image> DecodeIco(std::span<const std::uint8_t> file)
         int depth = 0;
         Image image = DecodeIconDib(Bytes(file.subspan(offset, length)), 0, depth);
         if (image.empty())
-            return {}; // a PNG image or a damaged one: leave the whole file to Qt
+            return {}; // a PNG image or a damaged one: the whole file or nothing
         const std::pair<int, int> size{image.width, image.height};
         auto found = bySize.find(size);
         if (found == bySize.end()) {

@@ -21,8 +21,8 @@ struct Image {
     friend bool operator==(const Image &, const Image &) = default;
 };
 
-// An uncompressed 24- or 32-bit BMP file, opaque; an empty image for anything else or a
-// damaged file.
+// An uncompressed BMP file of 1, 4 or 8 bits with its palette, or of 24 or 32 bits, opaque;
+// an empty image for anything else (compressed, 16 bits) or a damaged file.
 Image DecodeBmp(std::span<const std::uint8_t> file);
 
 // The images of an ICO file whose images are all uncompressed bitmaps with their masks, one

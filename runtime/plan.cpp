@@ -17,7 +17,7 @@ Rect Pixels(const Place &p)
     return {p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel, p.height / kTwipsPerPixel};
 }
 
-// One UTF-8 character at `at`, upper-cased where it is a plain or Western letter.
+// One UTF-8 character at `at`, as an access key.
 char32_t AccessKeyAt(std::string_view s, std::size_t at)
 {
     const auto b = static_cast<unsigned char>(s[at]);
@@ -26,9 +26,7 @@ char32_t AccessKeyAt(std::string_view s, std::size_t at)
         c = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(s[at + 1]) & 0x3F);
     else if (b >= 0x80)
         return 0; // beyond the Western letters no caption of a description goes
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        c -= 0x20;
-    return c;
+    return AccessKeyOf(c);
 }
 
 Caption CaptionOf(const std::optional<std::string> &stored)
@@ -49,10 +47,29 @@ Caption CaptionOf(const std::optional<std::string> &stored)
     return c;
 }
 
+// A label has nothing to give the focus to, so its "&" are shown, not read as marks.
+Caption LabelCaptionOf(const std::optional<std::string> &stored)
+{
+    Caption c;
+    c.shown = stored.value_or(std::string());
+    for (const char ch : c.shown) {
+        c.marked += ch;
+        if (ch == '&')
+            c.marked += '&';
+    }
+    return c;
+}
+
 FontPlan FontOf(const FontSpec &stored)
 {
-    return {stored.name, stored.points(), std::clamp<int>(stored.weight, 1, 1000), (stored.style & 0x02) != 0,
-            (stored.style & 0x04) != 0, (stored.style & 0x08) != 0};
+    // Style bits: 1 bold (the weight says it), 2 italic, 4 underline, 8 strike-out.
+    return {stored.name,
+            stored.points(),
+            std::clamp<int>(stored.weight, 1, 1000),
+            (stored.style & 0x02) != 0,
+            (stored.style & 0x04) != 0,
+            (stored.style & 0x08) != 0,
+            FaceKindOf(stored.name)};
 }
 
 Rgb RgbOf(std::uint32_t bgr)
@@ -90,6 +107,28 @@ std::vector<int> ReadingOrder(const std::vector<ControlPlan> &controls)
 
 } // namespace
 
+char32_t AccessKeyOf(char32_t c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 0x20;
+    return c;
+}
+
+KeyRules KeyRulesOf(Platform platform)
+{
+    KeyRules rules;
+    switch (platform) {
+    case Platform::Windows:
+        rules.bareLetterOnButton = BareLetterOnButton::PressesAccessKey;
+        break;
+    case Platform::Linux:
+    case Platform::Browser:
+        rules.bareLetterOnButton = BareLetterOnButton::Nothing;
+        break;
+    }
+    return rules;
+}
+
 FaceKind FaceKindOf(std::string_view family)
 {
     static constexpr std::pair<std::string_view, FaceKind> kKnown[] = {
@@ -123,6 +162,43 @@ int WindowPlan::indexOf(std::string_view name) const
     return -1;
 }
 
+std::vector<int> WindowPlan::makingOrder() const
+{
+    std::vector<int> order = readingOrder;
+    for (int i = 0; i < int(controls.size()); ++i)
+        if (std::find(order.begin(), order.end(), i) == order.end())
+            order.push_back(i);
+    return order;
+}
+
+int WindowPlan::nextTabStop(int control, bool forward) const
+{
+    if (tabOrder.empty())
+        return -1;
+    const auto at = std::find(tabOrder.begin(), tabOrder.end(), control);
+    if (at == tabOrder.end())
+        return tabOrder.front();
+    const auto n = std::ptrdiff_t(tabOrder.size());
+    const std::ptrdiff_t i = at - tabOrder.begin();
+    return tabOrder[std::size_t((i + (forward ? 1 : n - 1)) % n)];
+}
+
+int WindowPlan::buttonForKey(char32_t key) const
+{
+    if (key == 0)
+        return -1;
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].kind == ControlKind::Button && controls[i].visible && controls[i].caption.accessKey == key)
+            return int(i);
+    return -1;
+}
+
+bool WindowPlan::menuForKey(char32_t key) const
+{
+    return key != 0 &&
+           std::any_of(menus.begin(), menus.end(), [&](const MenuPlan &m) { return m.caption.accessKey == key; });
+}
+
 WindowPlan MakePlan(const Description &description, std::span<const AccessibleText> spoken,
                     std::span<const std::uint8_t> icon)
 {
@@ -135,7 +211,7 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
     if (window.place)
         plan.client = Pixels(*window.place);
     // A fixed interface font, not the machine's: every caption is sized to fit it.
-    plan.interfaceFont = {"Arial", 8.25, 400};
+    plan.interfaceFont = {"Arial", 8.25, 400, false, false, false, FaceKindOf("Arial")};
 
     std::map<int, int> tabIndices; // tab index -> control
     std::map<int, std::size_t> menus; // object number -> index in plan.menus
@@ -154,7 +230,7 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
         ControlPlan c;
         c.number = o.number;
         c.name = o.name;
-        c.caption = CaptionOf(o.caption);
+        c.caption = o.kind == Kind::Label ? LabelCaptionOf(o.caption) : CaptionOf(o.caption);
         if (o.place)
             c.rect = Pixels(*o.place);
         if (o.font)
@@ -189,8 +265,12 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
             c.role = Role::Graphic;
             c.tabStop = true;
             c.spokenName = c.name;
-            c.pictureFile = o.picture;
-            c.picture = DecodeBmp(o.picture);
+            if (!o.picture.empty()) {
+                c.picture = DecodeBmp(o.picture);
+                if (c.picture.empty())
+                    throw RuntimeError(ErrorNumber::BadDescription,
+                                       "La imagen de " + Quoted(o.name) + " no es un BMP sin comprimir de 1, 4, 8, 24 o 32 bits");
+            }
             break;
         case Kind::Window:
         case Kind::Menu:
@@ -213,7 +293,7 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
     for (const AccessibleText &t : spoken) {
         const int i = plan.indexOf(t.control);
         if (i < 0)
-            throw RuntimeError(ErrorNumber::UnknownControl, "No existe el control " + Quoted(t.control));
+            RaiseMissing(Missing::Control, t.control);
         plan.controls[std::size_t(i)].spokenName = std::string(t.name);
         plan.controls[std::size_t(i)].spokenDescription = std::string(t.description);
     }

@@ -29,6 +29,11 @@ struct Rgb {
     friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 
+// The kind of face a family is, for a system that lacks the family and puts another in its
+// place: a serif face for "Times New Roman", a sans-serif one for "Arial".
+enum class FaceKind { Unknown, Serif, SansSerif, Monospace };
+FaceKind FaceKindOf(std::string_view family);
+
 struct FontPlan {
     std::string family;
     double points = 0; // as stored: 9.75 stays 9.75
@@ -36,21 +41,22 @@ struct FontPlan {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    FaceKind face = FaceKind::Unknown; // what stands in where the family is missing
     friend bool operator==(const FontPlan &, const FontPlan &) = default;
 };
 
-// The kind of face a family is, for a system that lacks the family and puts another in its
-// place: a serif face for "Times New Roman", a sans-serif one for "Arial".
-enum class FaceKind { Unknown, Serif, SansSerif, Monospace };
-FaceKind FaceKindOf(std::string_view family);
-
-// A caption as stored, with "&" before its access key, and what it shows.
+// A caption as stored, with "&" before its access key, and what it shows. A label takes no
+// access key: it shows its caption as stored, every "&" in sight, and its `marked` has each
+// "&" doubled, so that a toolkit that reads marks shows the same.
 struct Caption {
     std::string marked;     // "CI&RCULO": what toolkits that underline access keys take
-    std::string shown;      // "CIRCULO"
+    std::string shown;      // "CIRCULO": what toolkits that take no marks show
     char32_t accessKey = 0; // upper case, 0 for none
     friend bool operator==(const Caption &, const Caption &) = default;
 };
+
+// A typed character as an access key is compared: plain and Western letters upper-cased.
+char32_t AccessKeyOf(char32_t typed);
 
 enum class ControlKind { Button, TextBox, ResultBox, Label, PictureBox };
 enum class Align { Left, Centre, Right };
@@ -72,7 +78,6 @@ struct ControlPlan {
     bool fitToCaption = false; // a label sized to its caption from its stored top-left
     // ResultBox: several lines, breaking between words, no scroll bars, Tab leaves it.
     Image picture;             // a picture box's picture, shown at its own size from the inside top-left
-    std::span<const std::uint8_t> pictureFile; // the picture as stored, for a host that cannot take `picture`
     Role role = Role::Label;
     std::string spokenName;    // what a screen reader says for it
     std::string spokenDescription;
@@ -104,23 +109,61 @@ struct WindowPlan {
     std::string name;
     std::string caption;
     Rect client;                 // the client area on the screen, logical pixels
-    bool resizable = false;      // the layout is fixed: no resizing, no maximising
+    bool resizable = false;      // the layout is fixed: no resizing, no maximising; minimising stays
     FontPlan interfaceFont;      // every control, menu and the surface that store no font
     std::vector<ControlPlan> controls; // in object-number order
     std::vector<MenuPlan> menus;
-    std::vector<int> tabOrder;      // indices into controls: the focus stops, in Tab order
-    std::vector<int> readingOrder;  // indices into controls: the order a screen reader walks them
+    // Indices into controls. A host makes its controls in reading order, hidden ones last, since
+    // assistive technology walks them in the order they were made, and moves the focus with Tab
+    // and Shift+Tab along tabOrder itself, wrapping round, whatever order its toolkit keeps.
+    std::vector<int> tabOrder;      // the focus stops, in Tab order
+    std::vector<int> readingOrder;  // the shown controls, in the order a screen reader walks them
     int firstFocus = -1;            // index into controls; -1 when nothing takes the focus
     std::vector<Image> icon;        // the program icon's images
 
     const ControlPlan *find(std::string_view name) const;
     // The index of the named control; -1 for none.
     int indexOf(std::string_view name) const;
+    // Every control in the order a host makes them: reading order, then the hidden ones.
+    std::vector<int> makingOrder() const;
+    // The stop after (forward) or before `control` in tabOrder, wrapping round; the first stop
+    // for a control that is none. -1 when nothing takes the focus.
+    int nextTabStop(int control, bool forward) const;
+    // The visible button whose access key is `key` (as AccessKeyOf gives it); -1 for none.
+    int buttonForKey(char32_t key) const;
+    // Whether `key` opens a menu.
+    bool menuForKey(char32_t key) const;
 };
+
+// Where the hosts' platforms keep different conventions, each names its choice here.
+enum class Platform { Linux, Windows, Browser };
+
+// What a bare letter does while a button, or another control that takes no text, holds the focus.
+enum class BareLetterOnButton {
+    Nothing,          // only Alt and the letter is an access key (Linux desktops, browsers)
+    PressesAccessKey, // the letter alone presses the button it is the access key of (Windows dialogs)
+};
+
+// Which keys press a button. Every host follows the rules of its platform, and decides no key of
+// its own.
+struct KeyRules {
+    // Alt and a button's access key press it at once, as a click does, with no animated press, and
+    // the focus stays where it is; Alt and a menu's opens the menu. Alt and any other letter
+    // types nothing.
+    bool altLetterPressesAtOnce = true;
+    // Return (keypad Enter too) and Space press the focused button, and only that: no button is
+    // the window's default, so Return elsewhere presses nothing.
+    bool returnPressesFocused = true;
+    bool spacePressesFocused = true;
+    BareLetterOnButton bareLetterOnButton = BareLetterOnButton::Nothing;
+    friend bool operator==(const KeyRules &, const KeyRules &) = default;
+};
+KeyRules KeyRulesOf(Platform platform);
 
 // Builds the plan; `spoken` names what assistive technology says where the name would not do,
 // `icon` is the program icon as an ICO file. Raises RuntimeError for a description that cannot
-// make a window, or a spoken text for a control that does not exist.
+// make a window (a picture that is no BMP the decoder reads among them), or a spoken text for a
+// control that does not exist.
 WindowPlan MakePlan(const Description &description, std::span<const AccessibleText> spoken = {},
                     std::span<const std::uint8_t> icon = {});
 

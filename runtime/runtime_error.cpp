@@ -1,5 +1,7 @@
 #include "runtime_error.h"
 
+#include "bytes.h"
+
 #include <cmath>
 
 namespace rt {
@@ -16,6 +18,23 @@ const char *DescriptionOf(ErrorNumber number) noexcept
     case ErrorNumber::Internal: return "Error interno";
     }
     return "Error desconocido";
+}
+
+std::string MissingText(Missing what, std::string_view name)
+{
+    const char *text = "";
+    switch (what) {
+    case Missing::Control: text = "No existe el control "; break;
+    case Missing::MenuItem: text = "No existe el elemento de men\u00fa "; break;
+    case Missing::TextBox: text = "No es un cuadro de texto: "; break;
+    case Missing::Event: text = "No hay evento que enlazar en "; break;
+    }
+    return text + Quoted(name);
+}
+
+void RaiseMissing(Missing what, std::string_view name)
+{
+    throw RuntimeError(ErrorNumber::UnknownControl, MissingText(what, name));
 }
 
 void Raise(ErrorNumber number)

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace rt {
 
@@ -32,6 +33,17 @@ private:
 
 // The description that goes with each number, in Spanish.
 const char *DescriptionOf(ErrorNumber number) noexcept;
+
+// A name that a handler or the program asked for and that is not there, or not of the kind asked.
+enum class Missing {
+    Control,   // "No existe el control «NADA»"
+    MenuItem,  // "No existe el elemento de menú «NADA»"
+    TextBox,   // "No es un cuadro de texto: «Label1»"
+    Event,     // "No hay evento que enlazar en «Label1»"
+};
+std::string MissingText(Missing what, std::string_view name);
+// Raises UnknownControl with that text.
+[[noreturn]] void RaiseMissing(Missing what, std::string_view name);
 
 [[noreturn]] void Raise(ErrorNumber number);
 

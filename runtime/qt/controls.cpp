@@ -6,9 +6,14 @@
 
 namespace rt::qt {
 
+CommandButton::CommandButton(const QString &caption, const KeyRules &keys, QWidget *parent)
+    : QPushButton(caption, parent), keys_(keys)
+{
+}
+
 bool CommandButton::event(QEvent *e)
 {
-    if (e->type() == QEvent::Shortcut && isEnabled() && isVisible()) {
+    if (keys_.altLetterPressesAtOnce && e->type() == QEvent::Shortcut && isEnabled() && isVisible()) {
         click();
         return true;
     }
@@ -17,11 +22,19 @@ bool CommandButton::event(QEvent *e)
 
 void CommandButton::keyPressEvent(QKeyEvent *e)
 {
-    // Return and keypad Enter press the focused button, as Space does; no button is the
-    // window's default, so they press nothing else.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+    const bool bare = (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (keys_.returnPressesFocused && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !e->isAutoRepeat()) {
         click();
+        return;
+    }
+    if (!keys_.spacePressesFocused && e->key() == Qt::Key_Space) {
+        e->ignore();
+        return;
+    }
+    if (keys_.bareLetterOnButton == BareLetterOnButton::PressesAccessKey && bare && !e->isAutoRepeat() &&
+        e->text().size() == 1 && e->text().at(0).isLetterOrNumber()) {
+        emit letterTyped(AccessKeyOf(e->text().at(0).unicode()));
         return;
     }
     QPushButton::keyPressEvent(e);
@@ -29,17 +42,17 @@ void CommandButton::keyPressEvent(QKeyEvent *e)
 
 namespace {
 
-// Qt would present the box as a plain frame; a screen reader should call it a picture.
+// Qt would present the box as a plain frame; a screen reader should hear the plan's role.
 QAccessibleInterface *PictureBoxAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String("rt::qt::PictureBox") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+        return new QAccessibleWidget(static_cast<QWidget *>(object), static_cast<PictureBox *>(object)->role());
     return nullptr;
 }
 
 } // namespace
 
-PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
+PictureBox::PictureBox(QAccessible::Role role, QWidget *parent) : QFrame(parent), role_(role)
 {
     static const bool factoryInstalled = (QAccessible::installFactory(PictureBoxAccessible), true);
     Q_UNUSED(factoryInstalled);

@@ -1,6 +1,9 @@
 // The Qt widgets behind the control kinds that need more than Qt gives by default.
 #pragma once
 
+#include "plan.h"
+
+#include <QAccessible>
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
@@ -8,34 +11,45 @@
 
 namespace rt::qt {
 
-// A command button whose access key presses it at once, as a click does, instead of
-// animating the press and clicking a tenth of a second later.
+// A command button that takes its keys as the plan's rules say: its access key presses it at
+// once, as a click does, instead of animating the press and clicking a tenth of a second later.
 class CommandButton : public QPushButton {
     Q_OBJECT
 
 public:
-    using QPushButton::QPushButton;
+    CommandButton(const QString &caption, const KeyRules &keys, QWidget *parent = nullptr);
+
+signals:
+    // A bare letter typed while it has the focus, as an access key; sent only where the rules
+    // make such a letter one.
+    void letterTyped(char32_t key);
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    KeyRules keys_;
 };
 
 // A bordered box that shows a picture at its own size from the inside top-left, cut at
 // the edges, and can take the focus.
+// What assistive technology is told it is comes from the plan.
 class PictureBox : public QFrame {
     Q_OBJECT
 
 public:
-    explicit PictureBox(QWidget *parent = nullptr);
+    explicit PictureBox(QAccessible::Role role, QWidget *parent = nullptr);
     void setPicture(const QImage &picture);
     const QImage &picture() const { return picture_; }
+    QAccessible::Role role() const { return role_; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QImage picture_;
+    QAccessible::Role role_;
 };
 
 // A single-line text box whose undo history stays bounded. Qt's line edit records one undo

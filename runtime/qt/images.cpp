@@ -21,13 +21,9 @@ QImage ToQImage(const Image &image)
     return q;
 }
 
-QImage PictureOf(const Image &decoded, std::span<const std::uint8_t> file)
+QImage PictureOf(const Image &picture)
 {
-    if (!decoded.empty())
-        return ToQImage(decoded).convertToFormat(QImage::Format_RGB32);
-    if (file.empty())
-        return {};
-    return QImage::fromData(file.data(), static_cast<int>(file.size()), "BMP");
+    return ToQImage(picture).convertToFormat(QImage::Format_RGB32);
 }
 
 QIcon IconOf(const std::vector<Image> &images)

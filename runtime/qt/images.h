@@ -15,8 +15,8 @@ namespace rt::qt {
 // Format_ARGB32, with the image's dots per metre.
 QImage ToQImage(const Image &image);
 
-// The picture of a picture box: the decoded one, or Qt's reader for a file the core does not take.
-QImage PictureOf(const Image &decoded, std::span<const std::uint8_t> file);
+// The picture of a picture box, opaque; null for none.
+QImage PictureOf(const Image &picture);
 
 // The program icon from its images, one pixmap per size.
 QIcon IconOf(const std::vector<Image> &images);

@@ -1,7 +1,6 @@
 #include "qt/start.h"
 
 #include "qt/window.h"
-#include "runtime_error.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -135,12 +134,16 @@ int RunProgram(int &argc, char **argv, const Program &program, const std::functi
     try {
         prepare(*form); // up to here nothing asks for a font
         fontsReady();
-    } catch (const RuntimeError &e) {
+    } catch (...) {
         fontsReady();
-        QMessageBox::critical(nullptr, QString::fromUtf8(program.identity.name.data(), qsizetype(program.identity.name.size())),
-                              QString::fromStdString(e.description()));
+        const ErrorReport report = ReportOf(std::current_exception(), program.identity.name);
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(report.title), QString::fromStdString(report.text),
+                        QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("runtimeError"));
+        box.exec();
         return 1;
     }
+    UseInterfaceFont(form->plan());
     Window window(*form);
     QApplication::setWindowIcon(window.windowIcon());
     window.ShowAtStart();

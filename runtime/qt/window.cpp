@@ -7,6 +7,7 @@
 #include "runtime_error.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -43,10 +44,23 @@ QColor ToQColor(Rgb c)
     return QColor(c.red(), c.green(), c.blue());
 }
 
+QFont::StyleHint ToQt(FaceKind face)
+{
+    switch (face) {
+    case FaceKind::Serif: return QFont::Serif;
+    case FaceKind::SansSerif: return QFont::SansSerif;
+    case FaceKind::Monospace: return QFont::Monospace;
+    case FaceKind::Unknown: break;
+    }
+    return QFont::AnyStyle;
+}
+
 QFont ToQFont(const FontPlan &plan, const QFont &base)
 {
     QFont font = base;
     font.setFamilies({Q(plan.family)});
+    // Where the family is missing, a face of the same kind stands in.
+    font.setStyleHint(ToQt(plan.face));
     font.setPointSizeF(plan.points); // the int overload would make 9.75 points 9
     font.setWeight(static_cast<QFont::Weight>(plan.weight));
     font.setItalic(plan.italic);
@@ -65,18 +79,25 @@ Qt::Alignment ToQt(Align align)
     return Qt::AlignLeft;
 }
 
-// Every control, menu and the surface that store no font take the plan's interface font. It
-// must be the application's before the window exists: widgets made earlier keep parts of the
-// old one (the menu bar its height).
-Qt::WindowFlags WithInterfaceFont(const WindowPlan &plan)
+QAccessible::Role ToQt(Role role)
 {
-    QApplication::setFont(ToQFont(plan.interfaceFont, QFont()));
-    return {};
+    switch (role) {
+    case Role::Button: return QAccessible::Button;
+    case Role::Text: return QAccessible::EditableText;
+    case Role::Label: return QAccessible::StaticText;
+    case Role::Graphic: return QAccessible::Graphic;
+    }
+    return QAccessible::NoRole;
 }
 
 } // namespace
 
-Window::Window(Form &form) : QMainWindow(nullptr, WithInterfaceFont(form.plan())), form_(form)
+void UseInterfaceFont(const WindowPlan &plan)
+{
+    QApplication::setFont(ToQFont(plan.interfaceFont, QFont()));
+}
+
+Window::Window(Form &form) : form_(form)
 {
     Build();
     form_.Attach(*this);
@@ -111,15 +132,9 @@ void Window::Build()
         }
     }
 
-    // Made in reading order, shown controls first: assistive technology walks a window's
-    // children in the order they were made.
-    std::vector<int> order = plan.readingOrder;
-    for (int i = 0; i < int(plan.controls.size()); ++i)
-        if (std::find(order.begin(), order.end(), i) == order.end())
-            order.push_back(i);
-
+    const KeyRules keys = KeyRulesOf(Platform::Linux);
     std::vector<QWidget *> widgets(plan.controls.size(), nullptr);
-    for (const int index : order) {
+    for (const int index : plan.makingOrder()) {
         const ControlPlan &c = plan.controls[std::size_t(index)];
         const QString name = Q(c.name);
         const bool clicks = form_.Bound(c.number, Event::Click);
@@ -129,8 +144,10 @@ void Window::Build()
         QWidget *widget = nullptr;
         switch (c.kind) {
         case ControlKind::Button: {
-            auto *button = new CommandButton(Q(c.caption.marked), surface_);
+            auto *button = new CommandButton(Q(c.caption.marked), keys, surface_);
             button->setAutoDefault(false);
+            if (keys.bareLetterOnButton == BareLetterOnButton::PressesAccessKey)
+                connect(button, &CommandButton::letterTyped, this, [this](char32_t key) { PressAccessKey(key); });
             if (clicks)
                 connect(button, &QAbstractButton::clicked, this, deliver(Event::Click));
             widget = button;
@@ -157,15 +174,16 @@ void Window::Build()
             break;
         }
         case ControlKind::Label: {
-            auto *label = new QLabel(Q(c.caption.marked), surface_);
+            // With no buddy a label reads no marks: its caption as shown, "&" and all.
+            auto *label = new QLabel(Q(c.caption.shown), surface_);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignTop | ToQt(c.align));
             widget = label;
             break;
         }
         case ControlKind::PictureBox: {
-            auto *box = new PictureBox(surface_);
-            box->setPicture(PictureOf(c.picture, c.pictureFile));
+            auto *box = new PictureBox(ToQt(c.role), surface_);
+            box->setPicture(PictureOf(c.picture));
             widget = box;
             break;
         }
@@ -236,7 +254,7 @@ QWidget *Window::control(std::string_view name) const
 {
     QWidget *widget = controls_.value(Q(name));
     if (!widget)
-        throw RuntimeError(ErrorNumber::UnknownControl, "No existe el control «" + std::string(name) + "»");
+        RaiseMissing(Missing::Control, name);
     return widget;
 }
 
@@ -244,7 +262,7 @@ QAction *Window::menuItem(std::string_view name) const
 {
     QAction *item = menuItems_.value(Q(name));
     if (!item)
-        throw RuntimeError(ErrorNumber::UnknownControl, "No existe el elemento de menú «" + std::string(name) + "»");
+        RaiseMissing(Missing::MenuItem, name);
     return item;
 }
 
@@ -263,6 +281,14 @@ void Window::SetText(const ControlPlan &box, std::string_view text)
         line->setText(Q(text));
     else
         static_cast<QPlainTextEdit *>(widget)->setPlainText(Q(text));
+}
+
+void Window::PressAccessKey(char32_t key)
+{
+    const WindowPlan &plan = form_.plan();
+    if (const int button = plan.buttonForKey(key); button >= 0)
+        if (auto *widget = qobject_cast<QAbstractButton *>(controls_.value(Q(plan.controls[std::size_t(button)].name))))
+            widget->click();
 }
 
 void Window::SurfaceChanged()

@@ -16,6 +16,7 @@ namespace rt {
 
 class Form;
 struct ProgramIdentity;
+struct WindowPlan;
 
 namespace qt {
 
@@ -52,6 +53,8 @@ signals:
 
 private:
     void Build();
+    // A bare letter typed on a button, where the platform takes it as an access key.
+    void PressAccessKey(char32_t key);
 
     Form &form_;
     QHash<QString, QWidget *> controls_;
@@ -61,8 +64,13 @@ private:
 };
 
 // Sets up the application as the window expects it: the program's name, version and desktop
-// id, the Spanish locale and Qt's Spanish texts, the interface font and the style.
+// id, the Spanish locale and Qt's Spanish texts and the style.
 void PrepareApplication(QApplication &app, const ProgramIdentity &identity);
+
+// Every control, menu and the surface that store no font take the plan's interface font. It
+// must be the application's before the window is made: widgets made earlier keep parts of the
+// old one (the menu bar its height).
+void UseInterfaceFont(const WindowPlan &plan);
 
 } // namespace qt
 } // namespace rt

@@ -3,8 +3,10 @@
 #include "plan.h"
 #include "runtime_error.h"
 #include "win32/images.h"
+#include "win32/text.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -84,7 +86,154 @@ LRESULT CALLBACK ResultBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPAR
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+constexpr UINT_PTR kTextBoxId = 0x5442; // "TB"
+constexpr wchar_t kBandsProperty[] = L"RtBands";
+
+// The room above and below the line of text, as the last WM_NCCALCSIZE left it.
+struct Bands {
+    int above = 0, below = 0;
+};
+
+Bands BandsOf(HWND edit)
+{
+    const auto bands = reinterpret_cast<ULONG_PTR>(GetPropW(edit, kBandsProperty));
+    return {int(LOWORD(bands)), int(HIWORD(bands))};
+}
+
+// The client area and the bands around it, in the edit's window coordinates.
+RECT InsideBorder(HWND edit)
+{
+    RECT window{}, inside{};
+    GetWindowRect(edit, &window);
+    GetClientRect(edit, &inside);
+    MapWindowPoints(edit, nullptr, reinterpret_cast<POINT *>(&inside), 2);
+    OffsetRect(&inside, -window.left, -window.top);
+    const Bands bands = BandsOf(edit);
+    inside.top -= bands.above;
+    inside.bottom += bands.below;
+    return inside;
+}
+
+int LineHeight(HWND edit)
+{
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    return metrics.tmHeight;
+}
+
+LRESULT CALLBACK TextBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    switch (message) {
+    case WM_NCCALCSIZE: {
+        // A one-line edit control puts its line at the top; the room left over goes above and
+        // below it, into the frame, so that the line stands in the middle.
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        RECT &client = wParam ? reinterpret_cast<NCCALCSIZE_PARAMS *>(lParam)->rgrc[0] : *reinterpret_cast<RECT *>(lParam);
+        const int spare = std::max(0, int(client.bottom - client.top) - LineHeight(hwnd));
+        client.top += spare / 2;
+        client.bottom -= spare - spare / 2;
+        SetPropW(hwnd, kBandsProperty, reinterpret_cast<HANDLE>(ULONG_PTR(MAKELONG(spare / 2, spare - spare / 2))));
+        return result;
+    }
+    case WM_NCPAINT: {
+        DefSubclassProc(hwnd, message, wParam, lParam); // the border
+        HDC dc = GetWindowDC(hwnd);
+        const RECT inside = InsideBorder(hwnd);
+        const Bands bands = BandsOf(hwnd);
+        const RECT above{inside.left, inside.top, inside.right, inside.top + bands.above};
+        const RECT below{inside.left, inside.bottom - bands.below, inside.right, inside.bottom};
+        // The box's own back colour, as its parent gives it to the client area.
+        auto brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(GetParent(hwnd), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+        if (!brush)
+            brush = GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_WINDOW : COLOR_BTNFACE);
+        FillRect(dc, &above, brush);
+        FillRect(dc, &below, brush);
+        ReleaseDC(hwnd, dc);
+        return 0;
+    }
+    case WM_NCHITTEST: {
+        // A click above or below the line is a click in the box.
+        const LRESULT hit = DefSubclassProc(hwnd, message, wParam, lParam);
+        RECT window{};
+        GetWindowRect(hwnd, &window);
+        POINT at{GET_X_LPARAM(lParam) - window.left, GET_Y_LPARAM(lParam) - window.top};
+        const RECT inside = InsideBorder(hwnd);
+        return hit != HTCLIENT && PtInRect(&inside, at) ? HTCLIENT : hit;
+    }
+    case WM_SETFONT: {
+        // Another font, another line height: the bands are measured again.
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemovePropW(hwnd, kBandsProperty);
+        RemoveWindowSubclass(hwnd, TextBoxProcedure, kTextBoxId);
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 } // namespace
+
+void MakeTextBox(HWND edit)
+{
+    SetWindowSubclass(edit, TextBoxProcedure, kTextBoxId, 0);
+}
+
+HWND MakeControl(HWND parent, const ControlPlan &c, const RECT &place, int id)
+{
+    // Every control a group of its own: arrow keys move no focus, as in the other host.
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | (c.tabStop ? WS_TABSTOP : 0);
+    DWORD exStyle = 0;
+    const wchar_t *windowClass = L"";
+    std::wstring text;
+    switch (c.kind) {
+    case ControlKind::Button:
+        windowClass = WC_BUTTONW;
+        style |= BS_PUSHBUTTON;
+        text = Wide(c.caption.marked);
+        break;
+    case ControlKind::TextBox:
+        windowClass = WC_EDITW;
+        style |= ES_LEFT | ES_AUTOHSCROLL;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::ResultBox:
+        // Lines break between words at the box's width; no scroll bars.
+        windowClass = WC_EDITW;
+        style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+    case ControlKind::Label:
+        windowClass = WC_STATICW;
+        style |= SS_NOPREFIX |
+                 (c.align == Align::Centre ? SS_CENTER : c.align == Align::Right ? SS_RIGHT : SS_LEFT);
+        text = Wide(c.caption.shown);
+        break;
+    case ControlKind::PictureBox:
+        windowClass = kPictureClass;
+        exStyle |= WS_EX_CLIENTEDGE;
+        break;
+    }
+    HWND h = CreateWindowExW(exStyle, windowClass, text.c_str(), style, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, parent,
+                             reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr),
+                             c.kind == ControlKind::PictureBox ? const_cast<ControlPlan *>(&c) : nullptr);
+    if (h && c.kind == ControlKind::TextBox)
+        MakeTextBox(h);
+    if (h && c.kind == ControlKind::ResultBox)
+        MakeResultBox(h);
+    return h;
+}
 
 void RegisterPictureClass()
 {

@@ -80,4 +80,10 @@ HICON IconOf(const Image &image)
     return result;
 }
 
+HICON IconAt(const std::vector<Image> &images, int metric, UINT dpi)
+{
+    const Image *image = NearestImage(images, GetSystemMetricsForDpi(metric, dpi));
+    return image ? IconOf(*image) : nullptr;
+}
+
 } // namespace rt::win32

@@ -20,4 +20,8 @@ const Image *NearestImage(const std::vector<Image> &images, int pixels);
 // A Windows icon of the image, alpha included; the caller destroys it. Null for an empty image.
 HICON IconOf(const Image &image);
 
+// The icon of the program's own image nearest the size the system draws `metric` (SM_CXICON,
+// SM_CXSMICON) at this DPI; never one scaled. Null for none.
+HICON IconAt(const std::vector<Image> &images, int metric, UINT dpi);
+
 } // namespace rt::win32

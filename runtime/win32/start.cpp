@@ -1,6 +1,5 @@
 #include "win32/start.h"
 
-#include "runtime_error.h"
 #include "win32/text.h"
 #include "win32/window.h"
 
@@ -27,8 +26,10 @@ int RunProgram(const Program &program, int show, const std::function<std::unique
         Window window(*form);
         window.ShowAtStart(show);
         return RunMessageLoop(window);
-    } catch (const RuntimeError &e) {
-        MessageBoxW(nullptr, Wide(e.description()).c_str(), Wide(program.identity.name).c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        const ErrorReport report = ReportOf(std::current_exception(), program.identity.name);
+        MessageBoxExW(nullptr, Wide(report.text).c_str(), Wide(report.title).c_str(), MB_OK | MB_ICONERROR,
+                      MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
         return 1;
     }
 }

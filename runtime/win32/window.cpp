@@ -5,13 +5,12 @@
 #include "win32/accessible.h"
 #include "win32/controls.h"
 #include "win32/images.h"
+#include "win32/surface.h"
 #include "win32/text.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cwchar>
 #include <utility>
 
 namespace rt::win32 {
@@ -22,71 +21,18 @@ constexpr wchar_t kWindowClass[] = L"RtForm";
 // kMenuBase + its. Both stay clear of IDOK and IDCANCEL, which the dialog keys send.
 constexpr int kControlBase = 1000;
 constexpr int kMenuBase = 2000;
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr DWORD kWindowExStyle = 0;
 // Message boxes in Spanish where Windows has the texts, else in its own language.
 constexpr WORD kSpanish = MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH);
+
+// A fixed layout makes a fixed frame: no resizing, no maximising; minimising stays.
+DWORD WindowStyleOf(const WindowPlan &plan)
+{
+    return plan.resizable ? WS_OVERLAPPEDWINDOW : WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+}
 
 COLORREF ToColorRef(Rgb c)
 {
     return RGB(c.red(), c.green(), c.blue());
-}
-
-BYTE FamilyOf(FaceKind kind)
-{
-    switch (kind) {
-    case FaceKind::Serif: return FF_ROMAN | VARIABLE_PITCH;
-    case FaceKind::SansSerif: return FF_SWISS | VARIABLE_PITCH;
-    case FaceKind::Monospace: return FF_MODERN | FIXED_PITCH;
-    case FaceKind::Unknown: break;
-    }
-    return FF_DONTCARE | DEFAULT_PITCH;
-}
-
-// The font at its points, whatever the DPI: 9.75 points are 13 pixels at 96 DPI, 19.5 at 144.
-HFONT MakeFont(const FontPlan &plan, UINT dpi)
-{
-    LOGFONTW font{};
-    font.lfHeight = -LONG(std::lround(plan.points * dpi / 72.0));
-    font.lfWeight = plan.weight;
-    font.lfItalic = plan.italic;
-    font.lfUnderline = plan.underline;
-    font.lfStrikeOut = plan.strikeOut;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfOutPrecision = OUT_TT_PRECIS;
-    font.lfQuality = DEFAULT_QUALITY;
-    // Where the family is missing, the system stands in a face of the same kind.
-    font.lfPitchAndFamily = FamilyOf(FaceKindOf(plan.family));
-    const std::wstring family = Wide(plan.family);
-    wcsncpy(font.lfFaceName, family.c_str(), LF_FACESIZE - 1);
-    return CreateFontIndirectW(&font);
-}
-
-bool IsEdit(HWND hwnd)
-{
-    wchar_t name[16] = L"";
-    GetClassNameW(hwnd, name, 16);
-    return _wcsicmp(name, L"Edit") == 0;
-}
-
-bool IsButton(HWND hwnd)
-{
-    wchar_t name[16] = L"";
-    GetClassNameW(hwnd, name, 16);
-    return _wcsicmp(name, L"Button") == 0;
-}
-
-// A character as its access key would be written: upper case.
-char32_t KeyOf(wchar_t c)
-{
-    return char32_t(LOWORD(reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(ULONG_PTR(c))))));
-}
-
-// The icon's own image nearest the size the system draws `metric` at this DPI.
-HICON IconAt(const std::vector<Image> &images, int metric, UINT dpi)
-{
-    const Image *image = NearestImage(images, GetSystemMetricsForDpi(metric, dpi));
-    return image ? IconOf(*image) : nullptr;
 }
 
 // Registered once. The first window's icons become the class's, so that the system has them as
@@ -118,40 +64,47 @@ bool RegisterWindowClass(WNDPROC procedure, const std::vector<Image> &icon, UINT
 
 } // namespace
 
-Window::Window(Form &form) : form_(form)
+Window::Window(Form &form) : form_(form), keys_(KeyRulesOf(Platform::Windows))
 {
-    Build();
+    try {
+        Build();
+    } catch (...) {
+        // No window may outlive its object: the start-up's message box runs a message loop.
+        Release();
+        throw;
+    }
     form_.Attach(*this);
 }
 
 Window::~Window()
 {
+    Release();
+}
+
+void Window::Release()
+{
     if (hwnd_) {
         quitOnDestroy_ = false;
         DestroyWindow(hwnd_);
     }
-    for (HBRUSH brush : brushes_)
+    for (HBRUSH brush : std::exchange(brushes_, {}))
         if (brush)
             DeleteObject(brush);
-    for (HFONT font : fonts_)
+    for (HFONT font : std::exchange(fonts_, {}))
         if (font)
             DeleteObject(font);
     if (interfaceFont_)
-        DeleteObject(interfaceFont_);
+        DeleteObject(std::exchange(interfaceFont_, nullptr));
     if (bigIcon_)
-        DestroyIcon(bigIcon_);
+        DestroyIcon(std::exchange(bigIcon_, nullptr));
     if (smallIcon_)
-        DestroyIcon(smallIcon_);
-}
-
-int Window::Scale(int logical) const
-{
-    return MulDiv(logical, int(dpi_), USER_DEFAULT_SCREEN_DPI);
+        DestroyIcon(std::exchange(smallIcon_, nullptr));
 }
 
 void Window::Build()
 {
     const WindowPlan &plan = form_.plan();
+    style_ = WindowStyleOf(plan);
     dpi_ = GetDpiForSystem();
     bool iconsOfClass = RegisterWindowClass(Procedure, plan.icon, dpi_);
     RegisterPictureClass();
@@ -167,7 +120,7 @@ void Window::Build()
     // Made where it will stay, so that nothing is moved before the window shows.
     const bool placed = plan.client.width > 0 && plan.client.height > 0;
     RECT outer = placed ? OuterRect() : RECT{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
-    hwnd_ = CreateWindowExW(kWindowExStyle, kWindowClass, Wide(plan.caption).c_str(), kWindowStyle, outer.left,
+    hwnd_ = CreateWindowExW(kExStyle, kWindowClass, Wide(plan.caption).c_str(), style_, outer.left,
                             outer.top, placed ? outer.right - outer.left : CW_USEDEFAULT,
                             placed ? outer.bottom - outer.top : CW_USEDEFAULT, nullptr, bar,
                             GetModuleHandleW(nullptr), this);
@@ -188,16 +141,9 @@ void Window::Build()
         MakeIcons();
     MakeFonts();
 
-    // Windows moves the focus with Tab in the order the controls were made, so the controls
-    // that take it come first, in tab order; the rest follow in reading order.
-    std::vector<int> order = plan.tabOrder;
-    for (const int i : plan.readingOrder)
-        if (std::find(order.begin(), order.end(), i) == order.end())
-            order.push_back(i);
-    for (int i = 0; i < int(plan.controls.size()); ++i)
-        if (std::find(order.begin(), order.end(), i) == order.end())
-            order.push_back(i);
-
+    // Made in reading order: a screen reader walks them in the order they were made. The
+    // dialog manager would move the focus in that order too, so Tab is the host's own.
+    const std::vector<int> order = plan.makingOrder();
     controls_.assign(plan.controls.size(), nullptr);
     brushes_.assign(plan.controls.size(), nullptr);
     HDC dc = GetDC(hwnd_);
@@ -207,45 +153,8 @@ void Window::Build()
         // focus and no access key, and costs the start nothing.
         if (!c.visible)
             continue;
-        // Every control a group of its own: arrow keys move no focus, as in the other host.
-        DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | (c.tabStop ? WS_TABSTOP : 0);
-        DWORD exStyle = 0;
-        const wchar_t *windowClass = L"";
-        std::wstring text;
-        switch (c.kind) {
-        case ControlKind::Button:
-            windowClass = WC_BUTTONW;
-            style |= BS_PUSHBUTTON;
-            text = Wide(c.caption.marked);
-            break;
-        case ControlKind::TextBox:
-            windowClass = WC_EDITW;
-            style |= ES_LEFT | ES_AUTOHSCROLL;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-        case ControlKind::ResultBox:
-            // Lines break between words at the box's width; no scroll bars.
-            windowClass = WC_EDITW;
-            style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-        case ControlKind::Label:
-            // The caption as it stands, "&" included, as the other host shows a label.
-            windowClass = WC_STATICW;
-            style |= SS_NOPREFIX |
-                     (c.align == Align::Centre ? SS_CENTER : c.align == Align::Right ? SS_RIGHT : SS_LEFT);
-            text = Wide(c.caption.marked);
-            break;
-        case ControlKind::PictureBox:
-            windowClass = kPictureClass;
-            exStyle |= WS_EX_CLIENTEDGE;
-            break;
-        }
         const RECT place = PlaceOf(std::size_t(index), dc);
-        HWND h = CreateWindowExW(exStyle, windowClass, text.c_str(), style, place.left, place.top,
-                                 place.right - place.left, place.bottom - place.top, hwnd_,
-                                 reinterpret_cast<HMENU>(INT_PTR(kControlBase + c.number)), GetModuleHandleW(nullptr),
-                                 c.kind == ControlKind::PictureBox ? const_cast<ControlPlan *>(&c) : nullptr);
+        HWND h = MakeControl(hwnd_, c, place, kControlBase + c.number);
         if (!h) {
             ReleaseDC(hwnd_, dc);
             throw RuntimeError(ErrorNumber::Internal, "No se pudo crear el control " + c.name);
@@ -257,126 +166,11 @@ void Window::Build()
             if (c.back)
                 brushes_[std::size_t(index)] = CreateSolidBrush(ToColorRef(*c.back));
         }
-        if (c.kind == ControlKind::ResultBox)
-            MakeResultBox(h);
         SpeakAsPlanned(h, c);
     }
     ReleaseDC(hwnd_, dc);
 
     PlaceWindow(nullptr);
-}
-
-void Window::MakeIcons()
-{
-    const WindowPlan &plan = form_.plan();
-    HICON previousBig = bigIcon_, previousSmall = smallIcon_;
-    bigIcon_ = IconAt(plan.icon, SM_CXICON, dpi_);
-    smallIcon_ = IconAt(plan.icon, SM_CXSMICON, dpi_);
-    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-    if (previousBig)
-        DestroyIcon(previousBig);
-    if (previousSmall)
-        DestroyIcon(previousSmall);
-}
-
-void Window::MakeFonts()
-{
-    const WindowPlan &plan = form_.plan();
-    interfaceFont_ = MakeFont(plan.interfaceFont, dpi_);
-    fonts_.assign(plan.controls.size(), nullptr);
-    for (std::size_t i = 0; i < plan.controls.size(); ++i)
-        if (plan.controls[i].font)
-            fonts_[i] = MakeFont(*plan.controls[i].font, dpi_);
-}
-
-HFONT Window::FontOf(std::size_t control) const
-{
-    return fonts_[control] ? fonts_[control] : interfaceFont_;
-}
-
-RECT Window::PlaceOf(std::size_t control, HDC dc) const
-{
-    const ControlPlan &c = form_.plan().controls[control];
-    // Edges scaled, not sizes, so that neighbours stay neighbours at 1.5.
-    RECT place{Scale(c.rect.x), Scale(c.rect.y), Scale(c.rect.x + c.rect.width), Scale(c.rect.y + c.rect.height)};
-    if (c.fitToCaption) {
-        // The caption's own extent in its font, from the stored top-left.
-        const std::wstring text = Wide(c.caption.marked);
-        HGDIOBJ old = SelectObject(dc, FontOf(control));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        place.right = place.left + size.cx;
-        place.bottom = place.top + metrics.tmHeight;
-    }
-    return place;
-}
-
-void Window::Layout()
-{
-    // The controls' fonts are replaced under them: each takes its new one before the old goes.
-    const std::vector<HFONT> previous = std::exchange(fonts_, {});
-    const HFONT previousInterface = std::exchange(interfaceFont_, nullptr);
-    MakeIcons();
-    MakeFonts();
-    HDC dc = GetDC(hwnd_);
-    for (std::size_t i = 0; i < controls_.size(); ++i) {
-        if (!controls_[i])
-            continue;
-        SendMessageW(controls_[i], WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(i)), FALSE);
-        const RECT place = PlaceOf(i, dc);
-        SetWindowPos(controls_[i], nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    ReleaseDC(hwnd_, dc);
-    for (HFONT font : previous)
-        if (font)
-            DeleteObject(font);
-    if (previousInterface)
-        DeleteObject(previousInterface);
-    InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
-RECT Window::ClientPlace() const
-{
-    const Rect &client = form_.plan().client;
-    return {Scale(client.x), Scale(client.y), Scale(client.x + client.width), Scale(client.y + client.height)};
-}
-
-RECT Window::OuterRect() const
-{
-    RECT outer = ClientPlace();
-    AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, kWindowExStyle, dpi_);
-    return outer;
-}
-
-void Window::PlaceWindow(const RECT *suggested)
-{
-    const Rect &client = form_.plan().client;
-    if (client.width <= 0 || client.height <= 0)
-        return;
-    RECT outer = OuterRect();
-    if (suggested) { // a DPI change: the system's new place, with the client area's size at the new DPI
-        OffsetRect(&outer, suggested->left - outer.left, suggested->top - outer.top);
-        SetWindowPos(hwnd_, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // The frame and the menu bar may take other room than the system said (a menu bar on two
-    // lines): measure the client area and correct once. After a DPI change only its size
-    // counts; the system has chosen the place.
-    POINT origin{0, 0};
-    ClientToScreen(hwnd_, &origin);
-    RECT inside{};
-    GetClientRect(hwnd_, &inside);
-    const RECT want = ClientPlace();
-    const int dx = suggested ? 0 : want.left - origin.x, dy = suggested ? 0 : want.top - origin.y;
-    const int dw = (want.right - want.left) - inside.right, dh = (want.bottom - want.top) - inside.bottom;
-    if (dx || dy || dw || dh)
-        SetWindowPos(hwnd_, nullptr, outer.left + dx, outer.top + dy, outer.right - outer.left + dw,
-                     outer.bottom - outer.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window::ShowAtStart(int show)
@@ -403,7 +197,7 @@ HWND Window::control(std::string_view name) const
 {
     const int i = form_.plan().indexOf(name);
     if (i < 0)
-        throw RuntimeError(ErrorNumber::UnknownControl, "No existe el control «" + std::string(name) + "»");
+        RaiseMissing(Missing::Control, name);
     return controls_[std::size_t(i)];
 }
 
@@ -413,7 +207,7 @@ UINT Window::menuCommand(std::string_view name) const
         for (const MenuItemPlan &i : m.items)
             if (i.name == name)
                 return UINT(kMenuBase + i.number);
-    throw RuntimeError(ErrorNumber::UnknownControl, "No existe el elemento de menú «" + std::string(name) + "»");
+    RaiseMissing(Missing::MenuItem, name);
 }
 
 int Window::IndexOf(HWND control) const
@@ -453,30 +247,6 @@ void Window::Quit()
     DestroyWindow(hwnd_); // WM_DESTROY ends the message loop
 }
 
-void Window::PaintSurface()
-{
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(hwnd_, &paint);
-    const std::vector<std::string> &lines = form_.surfaceLines();
-    if (!lines.empty()) {
-        HGDIOBJ old = SelectObject(dc, interfaceFont_);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        int top = 0;
-        for (const std::string &line : lines) {
-            if (!line.empty()) {
-                const std::wstring text = Wide(line);
-                TextOutW(dc, 0, top, text.c_str(), int(text.size()));
-            }
-            top += metrics.tmHeight;
-        }
-        SelectObject(dc, old);
-    }
-    EndPaint(hwnd_, &paint);
-}
-
 void Window::Command(WPARAM wParam, LPARAM lParam)
 {
     const int id = LOWORD(wParam);
@@ -494,85 +264,6 @@ void Window::Command(WPARAM wParam, LPARAM lParam)
         form_.Deliver(c.number, Event::Click);
     else if ((c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) && code == EN_CHANGE)
         form_.Deliver(c.number, Event::Change);
-}
-
-int Window::ButtonForKey(wchar_t key) const
-{
-    const char32_t upper = KeyOf(key);
-    const WindowPlan &plan = form_.plan();
-    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
-        const ControlPlan &c = plan.controls[i];
-        if (c.kind == ControlKind::Button && c.caption.accessKey == upper && IsWindowVisible(controls_[i]) &&
-            IsWindowEnabled(controls_[i]))
-            return int(i);
-    }
-    return -1;
-}
-
-bool Window::MenuForKey(wchar_t key) const
-{
-    const char32_t upper = KeyOf(key);
-    const auto &menus = form_.plan().menus;
-    return std::any_of(menus.begin(), menus.end(), [&](const MenuPlan &m) { return m.caption.accessKey == upper; });
-}
-
-void Window::Click(int button)
-{
-    // As a click of the mouse would, at once, and the focus stays where it is.
-    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(controls_[std::size_t(button)]), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(controls_[std::size_t(button)]));
-}
-
-bool Window::PreTranslate(MSG &msg)
-{
-    if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)))
-        return false;
-    const HWND focus = GetFocus();
-    switch (msg.message) {
-    case WM_SYSCHAR: {
-        // Alt+letter: a button's access key presses it, a menu's opens it (the system does
-        // that), and any other letter or digit does nothing, without the system's beep.
-        const auto c = wchar_t(msg.wParam);
-        if (!IsCharAlphaNumericW(c))
-            return false;
-        if (const int button = ButtonForKey(c); button >= 0) {
-            Click(button);
-            return true;
-        }
-        return !MenuForKey(c);
-    }
-    case WM_CHAR: {
-        // Where no text is typed, a letter alone is an access key, as in every Windows dialog.
-        const auto c = wchar_t(msg.wParam);
-        if (focus && !IsEdit(focus) && IsCharAlphaNumericW(c)) {
-            if (const int button = ButtonForKey(c); button >= 0) {
-                Click(button);
-                return true;
-            }
-        }
-        break;
-    }
-    case WM_KEYDOWN: {
-        const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
-        if (msg.wParam == 'A' && ctrl && !alt && focus && IsEdit(focus)) {
-            // The system's multi-line edit control does not select all by itself.
-            SendMessageW(focus, EM_SETSEL, 0, -1);
-            return true;
-        }
-        if (msg.wParam == VK_RETURN && !ctrl && !alt && focus && IsButton(focus)) {
-            // No button is the default one: Return presses the focused button, as Space does.
-            const int button = IndexOf(focus);
-            if (button >= 0) {
-                Click(button);
-                return true;
-            }
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return IsDialogMessageW(hwnd_, &msg) != FALSE;
 }
 
 LRESULT CALLBACK Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -608,13 +299,12 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_PAINT:
-        PaintSurface();
+        PaintSurface(hwnd_, form_.surfaceLines(), interfaceFont_);
         return 0;
     case WM_ACTIVATE:
         // A window that is not a dialog keeps no focus of its own: remember it and give it back.
         if (LOWORD(wParam) == WA_INACTIVE) {
-            if (HWND focus = GetFocus(); focus && IsChild(hwnd_, focus))
-                lastFocus_ = focus;
+            RememberFocus();
         } else if (lastFocus_ && !HIWORD(wParam)) {
             SetFocus(lastFocus_);
             return 0;
@@ -625,6 +315,15 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(lastFocus_);
             return 0;
         }
+        break;
+    case WM_SYSCOMMAND:
+        // Minimising need not deactivate the window first (under Wine it does not).
+        if ((wParam & 0xFFF0) == SC_MINIMIZE)
+            RememberFocus();
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            RememberFocus(); // minimised otherwise than from the system menu
         break;
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);
@@ -639,18 +338,6 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
-}
-
-int RunMessageLoop(Window &window)
-{
-    MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (window.PreTranslate(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return int(msg.wParam);
 }
 
 } // namespace rt::win32

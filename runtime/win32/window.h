@@ -1,9 +1,13 @@
 // The Win32 host's window: native Windows controls built from the core's window plan. It hands
 // each bound click and change to the form, and answers the form's calls on texts, the surface,
 // errors and the end. Places are the plan's logical pixels scaled to the window's DPI.
+// window.cpp builds it and answers the form; layout.cpp scales places, fonts and icons to the
+// DPI; keyboard.cpp takes the keys and keeps the focus; controls.cpp makes each native control
+// and surface.cpp paints the surface.
 #pragma once
 
 #include "host.h"
+#include "plan.h"
 
 #include <windows.h>
 
@@ -30,7 +34,8 @@ public:
     void ShowAtStart(int show = SW_SHOWNORMAL);
 
     // Keyboard handling of a message from the loop before it is dispatched: Tab order, access
-    // keys, Return on a button, Ctrl+A in a text box. True when the message has been handled.
+    // keys, Return on a button, Ctrl+A in a text box, as the plan's key rules for Windows say.
+    // True when the message has been handled.
     bool PreTranslate(MSG &msg);
 
     Form &form() const { return form_; }
@@ -54,6 +59,8 @@ private:
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Build();
+    // What the destructor frees, also when Build fails half-way.
+    void Release();
     // Icons, fonts, places and sizes at the window's DPI, after a DPI change.
     void Layout();
     void MakeIcons();
@@ -66,16 +73,22 @@ private:
     RECT ClientPlace() const;
     RECT OuterRect() const;
     void PlaceWindow(const RECT *suggested);
-    void PaintSurface();
     void Command(WPARAM wParam, LPARAM lParam);
     int IndexOf(HWND control) const;
-    // The visible button whose access key is `key`; -1 for none.
+    static constexpr DWORD kExStyle = 0;
+
+    // The visible, enabled button whose access key is `key`; -1 for none.
     int ButtonForKey(wchar_t key) const;
-    bool MenuForKey(wchar_t key) const;
     void Click(int button);
+    // Tab and Shift+Tab along the plan's tab order; false when no control takes the focus.
+    bool MoveFocus(bool forward);
+    // Keeps the control that has the focus, to give it back when the window is active again.
+    void RememberFocus();
 
     Form &form_;
+    const KeyRules keys_;
     HWND hwnd_ = nullptr;
+    DWORD style_ = 0;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::vector<HWND> controls_;    // as the plan's controls; null for the hidden ones
     std::vector<HBRUSH> brushes_;   // their back colours; null for the system's

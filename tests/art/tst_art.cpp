@@ -1,6 +1,7 @@
 // Checks the drawn picture and icon at the byte level, decoding the files here
 // rather than through the code that wrote them.
 #include "art.h"
+#include "bytes.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -18,10 +19,9 @@ namespace {
 
 quint32 le(const QByteArray &b, qsizetype at, int width)
 {
-    quint32 v = 0;
-    for (int i = width - 1; i >= 0; --i)
-        v = (v << 8) | uchar(b.at(at + i));
-    return v;
+    const rt::LittleEndian bytes({reinterpret_cast<const std::uint8_t *>(b.constData()), std::size_t(b.size())});
+    const auto i = std::size_t(at);
+    return width == 1 ? bytes[i] : width == 2 ? bytes.u16(i) : bytes.u32(i);
 }
 
 // The BMP's pixel at picture coordinates (top-left origin), read from the raw rows.

@@ -1,5 +1,6 @@
 // The window description as linked into the program: its fixed layout, every value of the
 // window's tables, and a reader that turns any damage into the BadDescription error.
+#include "bytes.h"
 #include "description_format.h"
 #include "description_block.h"
 #include "runtime_error_check.h"
@@ -53,8 +54,7 @@ std::vector<std::uint8_t> RealBlock()
 
 std::uint32_t Le32(const std::vector<std::uint8_t> &b, std::size_t at)
 {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
+    return rt::LittleEndian(b).u32(at);
 }
 
 void Put32(std::vector<std::uint8_t> &b, std::size_t at, std::uint32_t v)

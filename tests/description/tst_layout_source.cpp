@@ -22,13 +22,37 @@ const std::string kHead = "identifiers\n"
 const std::string kTail = "menu M\n"
                           "    item I\n";
 
-// A tiny BMP is enough: the compiler checks only the "BM".
+// A 24-bit BMP of one pixel, the smallest picture the run time reads; `blue` tells two apart.
+std::vector<std::uint8_t> OnePixelBmp(std::uint8_t blue = 0x30)
+{
+    std::vector<std::uint8_t> b(58, 0);
+    const auto put = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), b.begin() + std::ptrdiff_t(at));
+    };
+    put(0, {'B', 'M', 58}), put(10, {54});                     // file header: size, pixels' offset
+    put(14, {40}), put(18, {1}), put(22, {1}), put(26, {1}), put(28, {24}); // 1 x 1, 24 bits
+    put(54, {blue, 0x20, 0x10});
+    return b;
+}
+
+QByteArray Bytes(const std::vector<std::uint8_t> &b)
+{
+    return QByteArray(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+}
+
 std::vector<std::uint8_t> Loader(const std::string &name)
 {
     if (name == "tiny.bmp")
-        return {'B', 'M', 1, 2, 3};
+        return OnePixelBmp();
     if (name == "text.bmp")
         return {'X', 'X'};
+    if (name == "cut.bmp")
+        return {'B', 'M', 1, 2, 3};
+    if (name == "rle.bmp") {
+        std::vector<std::uint8_t> b = OnePixelBmp();
+        b[30] = 1; // run-length compressed
+        return b;
+    }
     throw std::runtime_error("no se puede leer la imagen «" + name + "»");
 }
 
@@ -133,7 +157,7 @@ void TstLayoutSource::smallSource()
     QCOMPARE(l.autoSize, std::optional<bool>(true));
 
     const rt::ObjectRecord &p = *d.find("P");
-    QVERIFY(p.picture == (std::vector<std::uint8_t>{'B', 'M', 1, 2, 3}));
+    QVERIFY(p.picture == OnePixelBmp());
     QVERIFY(p.opaque == (std::vector<rt::OpaqueProperty>{{0x1A, {0x01, 0x00, 0x42, 0x00}}}));
     const rt::ObjectRecord &t = *d.find("T");
     QCOMPARE(t.backColour, std::optional<std::uint32_t>(0x0080FFFF));
@@ -196,6 +220,10 @@ void TstLayoutSource::errors_data()
     body("font weight", "label L\n    font: \"Arial\", 8, 70000\n", "t.layout:7: font: weight 70000 fuera de 0..65535");
     body("picture not BMP", "picture P\n    image: text.bmp\n",
          "t.layout:7: image: la imagen «text.bmp» no es un BMP (no empieza por «BM»)");
+    body("picture cut short", "picture P\n    image: cut.bmp\n",
+         "t.layout:7: image: la imagen «cut.bmp» no es un BMP sin comprimir de 1, 4, 8, 24 o 32 bits, o está dañada");
+    body("picture compressed", "picture P\n    image: rle.bmp\n",
+         "t.layout:7: image: la imagen «rle.bmp» no es un BMP sin comprimir de 1, 4, 8, 24 o 32 bits, o está dañada");
     body("picture missing", "picture P\n    image: nada.bmp\n", "t.layout:7: image: no se puede leer la imagen «nada.bmp»");
     body("raw bytes", "picture P\n    raw 1A: 01 00 42\n",
          "t.layout:7: raw 1A: se esperaban 4 bytes en hexadecimal (8 cifras), y hay 6 cifras");
@@ -277,7 +305,7 @@ void TstLayoutSource::compilerTool()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    write("tiny.bmp", "BM123");
+    write("tiny.bmp", Bytes(OnePixelBmp()));
     write("good.layout", kSmall);
     write("bad.layout", QByteArray::fromStdString(kHead + "textbox T\n    multiline: 1\n" + kTail));
 
@@ -297,7 +325,7 @@ void TstLayoutSource::compilerTool()
     QCOMPARE(p.readAllStandardError(), QByteArray());
     const auto bin = ReadAll(dir.filePath("good.bin"));
     QVERIFY(bin == layout::CompileLayout(kSmall, "x", [](const std::string &) {
-                return std::vector<std::uint8_t>{'B', 'M', '1', '2', '3'};
+                return OnePixelBmp();
             }));
     // The array is the one description_block.h declares.
     QFile cpp(dir.filePath("good.cpp"));
@@ -309,13 +337,13 @@ void TstLayoutSource::compilerTool()
     QVERIFY(source.contains("extern const std::size_t kTorvalenDescriptionSize = sizeof(kTorvalenDescription);"));
 
     // --picture wins over the name in the source.
-    write("other.bmp", "BMxyz");
+    write("other.bmp", Bytes(OnePixelBmp(0x99)));
     p.start(TORVALEN_LAYOUTC, {dir.filePath("good.layout"), "--bin", dir.filePath("other.bin"), "--picture",
                                dir.filePath("other.bmp")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     const rt::Description d = rt::DecodeDescription(ReadAll(dir.filePath("other.bin")));
-    QVERIFY(d.find("P")->picture == (std::vector<std::uint8_t>{'B', 'M', 'x', 'y', 'z'}));
+    QVERIFY(d.find("P")->picture == OnePixelBmp(0x99));
 
     // No output asked for, or an option it does not have: the usage, and status 2.
     const QStringList usageCases[] = {

@@ -1,6 +1,7 @@
-// The picture and icon decoders give what Qt's image reader gives for the same bytes, take
-// nothing they cannot read in full, and leave the rest to Qt.
+// The picture and icon decoders give what Qt's image reader gives for the same bytes, at every
+// depth a picture may have, and take nothing they cannot read in full.
 #include "art.h"
+#include "bytes.h"
 #include "image.h"
 #include "qt/images.h"
 
@@ -19,7 +20,7 @@ std::span<const std::uint8_t> Span(const QByteArray &b)
 // The core's decoders, seen as the Qt host hands them to Qt: null or empty where they take nothing.
 QImage DecodedBmp(const QByteArray &bmp)
 {
-    return rt::qt::PictureOf(rt::DecodeBmp(Span(bmp)), {});
+    return rt::qt::PictureOf(rt::DecodeBmp(Span(bmp)));
 }
 
 QList<QImage> DecodedIco(const QByteArray &ico)
@@ -28,12 +29,6 @@ QList<QImage> DecodedIco(const QByteArray &ico)
     for (const rt::Image &image : rt::DecodeIco(Span(ico)))
         images.append(rt::qt::ToQImage(image).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     return images;
-}
-
-// The picture box's picture: the core's, or Qt's reader for what the core does not take.
-QImage Picture(const QByteArray &bmp)
-{
-    return rt::qt::PictureOf(rt::DecodeBmp(Span(bmp)), Span(bmp));
 }
 
 // Every image Qt's reader finds in the bytes, with the plugins it has.
@@ -78,11 +73,11 @@ QImage Gradient(int w, int h, QImage::Format format)
 QByteArray TopDown(const QByteArray &bmp)
 {
     QByteArray b = bmp;
-    const auto at = [&](int i) { return std::uint32_t(std::uint8_t(b[i])); };
-    const std::uint32_t offset = at(10) | at(11) << 8 | at(12) << 16 | at(13) << 24;
-    const std::int32_t width = std::int32_t(at(18) | at(19) << 8 | at(20) << 16 | at(21) << 24);
-    const std::int32_t height = std::int32_t(at(22) | at(23) << 8 | at(24) << 16 | at(25) << 24);
-    const int bits = int(at(28) | at(29) << 8);
+    const rt::LittleEndian header(Span(bmp));
+    const std::uint32_t offset = header.u32(10);
+    const std::int32_t width = header.i32(18);
+    const std::int32_t height = header.i32(22);
+    const int bits = header.u16(28);
     const int stride = (width * bits + 31) / 32 * 4;
     QByteArray rows;
     for (int y = height - 1; y >= 0; --y)
@@ -92,6 +87,41 @@ QByteArray TopDown(const QByteArray &bmp)
     for (int i = 0; i < 4; ++i)
         b[22 + i] = char(negative >> (8 * i));
     return b;
+}
+
+// A 5 x 3 BMP of 1, 4 or 8 bits that uses `colours` entries of its palette, fewer than the
+// depth allows where the file lists fewer; Qt writes no 4-bit BMP.
+QByteArray PalettedBmp(int bits, int colours)
+{
+    const int width = 5, height = 3, stride = (width * bits + 31) / 32 * 4;
+    QByteArray b;
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.append(char(v >> (8 * i)));
+    };
+    const int offset = 14 + 40 + 4 * colours;
+    put('B' | 'M' << 8, 2), put(offset + stride * height, 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(bits, 2), put(0, 4), put(stride * height, 4);
+    put(2835, 4), put(2835, 4), put(colours == 1 << bits ? 0 : colours, 4), put(0, 4);
+    for (int i = 0; i < colours; ++i)
+        put(std::uint32_t(i * 40 % 256 | (255 - i * 15 % 256) << 8 | (i * 97 % 256) << 16), 4);
+    for (int y = 0; y < height; ++y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const int index = (x + 2 * y) % colours, perByte = 8 / bits;
+            row[x / perByte] = char(row[x / perByte] | index << (8 - bits * (x % perByte + 1)));
+        }
+        b.append(row);
+    }
+    return b;
+}
+
+// The same bytes with another depth or compression in the header.
+QByteArray WithHeader(QByteArray bmp, int bits, int compression)
+{
+    bmp[28] = char(bits);
+    bmp[30] = char(compression);
+    return bmp;
 }
 
 // An icon file whose one image is stored as PNG, as large icons are.
@@ -119,8 +149,8 @@ private slots:
     void icoAsQtReadsIt_data();
     void icoAsQtReadsIt();
     void programIconIsTheDrawing();
-    void leftToQt_data();
-    void leftToQt();
+    void notDecoded_data();
+    void notDecoded();
     void damagedFiles_data();
     void damagedFiles();
 };
@@ -132,6 +162,13 @@ void TstImages::bmpAsQtReadsIt_data()
     QTest::newRow("24 bits, padded rows") << Encoded(Gradient(13, 7, QImage::Format_RGB888), "BMP");
     QTest::newRow("24 bits, top row first") << TopDown(Encoded(Gradient(13, 7, QImage::Format_RGB888), "BMP"));
     QTest::newRow("one pixel") << Encoded(Gradient(1, 1, QImage::Format_RGB888), "BMP");
+    QTest::newRow("8 bits, Qt's palette") << Encoded(Gradient(9, 4, QImage::Format_RGB888).convertToFormat(QImage::Format_Indexed8), "BMP");
+    QTest::newRow("1 bit, Qt's") << Encoded(Gradient(9, 4, QImage::Format_RGB888).convertToFormat(QImage::Format_Mono), "BMP");
+    QTest::newRow("1 bit, two colours") << PalettedBmp(1, 2);
+    QTest::newRow("4 bits, sixteen colours") << PalettedBmp(4, 16);
+    QTest::newRow("4 bits, five colours listed") << PalettedBmp(4, 5);
+    QTest::newRow("8 bits, 256 colours") << PalettedBmp(8, 256);
+    QTest::newRow("8 bits, seven colours listed") << PalettedBmp(8, 7);
 }
 
 void TstImages::bmpAsQtReadsIt()
@@ -141,11 +178,10 @@ void TstImages::bmpAsQtReadsIt()
     QCOMPARE(expected.size(), 1);
     const QImage decoded = DecodedBmp(bmp);
     QVERIFY(!decoded.isNull());
-    QCOMPARE(decoded.format(), expected[0].format());
-    QCOMPARE(decoded, expected[0]);
+    QCOMPARE(decoded.format(), QImage::Format_RGB32);
+    QCOMPARE(decoded, expected[0].convertToFormat(QImage::Format_RGB32));
     QCOMPARE(decoded.dotsPerMeterX(), expected[0].dotsPerMeterX());
     QCOMPARE(decoded.dotsPerMeterY(), expected[0].dotsPerMeterY());
-    QCOMPARE(Picture(bmp), expected[0]);
 }
 
 void TstImages::icoAsQtReadsIt_data()
@@ -188,28 +224,30 @@ void TstImages::programIconIsTheDrawing()
     QCOMPARE(decoded[1].convertToFormat(QImage::Format_ARGB32), drawn[2].toImage());
 }
 
-// What the decoders do not read is Qt's, whole: never half a file.
-void TstImages::leftToQt_data()
+// What the decoders do not read gives nothing, whole: never half a file. The layout compiler
+// refuses such a picture, so no window holds one.
+void TstImages::notDecoded_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("isIcon");
-    QTest::newRow("8-bit BMP") << Encoded(Gradient(9, 4, QImage::Format_RGB888).convertToFormat(QImage::Format_Indexed8), "BMP") << false;
-    QTest::newRow("1-bit BMP") << Encoded(Gradient(9, 4, QImage::Format_RGB888).convertToFormat(QImage::Format_Mono), "BMP") << false;
+    const QByteArray eight = PalettedBmp(8, 7);
+    QTest::newRow("8 bits, run-length compressed") << WithHeader(eight, 8, 1) << false;
+    QTest::newRow("16 bits") << WithHeader(Encoded(Gradient(4, 4, QImage::Format_RGB888), "BMP"), 16, 0) << false;
+    QTest::newRow("2 bits") << WithHeader(eight, 2, 0) << false;
+    QByteArray pastPalette = eight;
+    pastPalette[14 + 40 + 4 * 7] = char(7); // the first pixel's index, one past the seven colours
+    QTest::newRow("an index past the palette") << pastPalette << false;
     QTest::newRow("ICO holding a PNG") << IcoHoldingPng(Encoded(Gradient(48, 48, QImage::Format_ARGB32), "PNG")) << true;
 }
 
-void TstImages::leftToQt()
+void TstImages::notDecoded()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, isIcon);
-    if (isIcon) {
+    if (isIcon)
         QVERIFY(DecodedIco(bytes).isEmpty());
-    } else {
+    else
         QVERIFY(DecodedBmp(bytes).isNull());
-        const QImage fromQt = QImage::fromData(bytes);
-        QVERIFY(!fromQt.isNull());
-        QCOMPARE(Picture(bytes), fromQt);
-    }
 }
 
 // Every cut of the real files: a whole image or nothing, never a read past the end.

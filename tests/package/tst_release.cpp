@@ -1,6 +1,7 @@
 // What the program tells the system about itself: the Windows resource script configured
 // into the build tree (version record and icon resources), and the application's name,
 // version and desktop file name, which must agree with what the packages install.
+#include "bytes.h"
 #include "program.h"
 #include "qt/window.h"
 
@@ -21,11 +22,14 @@ QByteArray ReadAll(const QString &path)
     return f.readAll();
 }
 
-quint16 U16(const QByteArray &b, qsizetype at) { return quint16(uchar(b[at]) | uchar(b[at + 1]) << 8); }
+quint16 U16(const QByteArray &b, qsizetype at)
+{
+    return rt::LittleEndian({reinterpret_cast<const std::uint8_t *>(b.constData()), std::size_t(b.size())}).u16(std::size_t(at));
+}
 
 // The statements of a resource script that matter here. The VERSIONINFO header keys go in
-// as they are ("FILEOS"); each VALUE under its block path ("StringFileInfo/040A04B0/
-// ProductName"). Raw resources "ID TYPE \"file\"" go to `raw`.
+// as they are ("FILEOS"), the LANGUAGE statement as "LANGUAGE"; each VALUE under its block path
+// ("StringFileInfo/040A04B0/ProductName"). Raw resources "ID TYPE \"file\"" go to `raw`.
 struct ResourceScript {
     QMap<QString, QString> entries;
     struct Raw {
@@ -50,6 +54,7 @@ ResourceScript Parse(const QString &text)
     static const QRegularExpression headerRe(R"re(^(FILEVERSION|PRODUCTVERSION|FILEFLAGSMASK|FILEFLAGS|FILEOS|FILETYPE|FILESUBTYPE)\s+(.+)$)re");
     static const QRegularExpression blockRe(R"re(^BLOCK\s+"([^"]*)"$)re");
     static const QRegularExpression valueRe(R"re(^VALUE\s+"([^"]*)"\s*,\s*(.+)$)re");
+    static const QRegularExpression languageRe(R"re(^LANGUAGE\s+(.+?)(\s*//.*)?$)re");
     ResourceScript rs;
     QStringList path;         // open blocks
     QString pendingBlock;     // a BLOCK waits for its BEGIN
@@ -62,6 +67,8 @@ ResourceScript Parse(const QString &text)
         QRegularExpressionMatch m;
         if ((m = rawRe.match(line)).hasMatch() && depth == 0) {
             rs.raw.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3)});
+        } else if ((m = languageRe.match(line)).hasMatch() && depth == 0) {
+            rs.entries.insert("LANGUAGE", m.captured(1).remove(' '));
         } else if (line == "VS_VERSION_INFO VERSIONINFO") {
             inVersion = true;
         } else if (inVersion && depth == 0 && (m = headerRe.match(line)).hasMatch()) {
@@ -124,6 +131,8 @@ void TstRelease::versionRecord_data()
         {"PRODUCTVERSION", "1,0,0,0"},
         {"FILEOS", "VOS__WINDOWS32"},
         {"FILETYPE", "VFT_APP"},
+        {"LANGUAGE", "0x0A,0x01"}, // Spanish, Spain: 0x040A for every resource
+        {"StringFileInfo/040A04B0/FileDescription", "TORVALEN"},
         {"StringFileInfo/040A04B0/FileVersion", "1.00"},
         {"StringFileInfo/040A04B0/ProductVersion", "1.00"},
         {"StringFileInfo/040A04B0/ProductName", "TORVALEN"},

@@ -9,6 +9,7 @@
 
 #include <doctest/doctest.h>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <new>
@@ -188,6 +189,39 @@ TEST_CASE("the event boundary reports every error with its number and text")
         CHECK(f.host.reports[0].number == row.number);
         CHECK(f.host.reports[0].description == row.description);
         CHECK(f.host.quits == 0);
+    }
+}
+
+// The start-up routines of every host report what stops the window with the same words.
+TEST_CASE("a report of any error caught, as at start-up: title, number and the whole text")
+{
+    struct Row {
+        std::function<void()> thrower;
+        int number;
+        std::string description;
+    };
+    const Row rows[] = {
+        {[] { throw rt::RuntimeError(rt::ErrorNumber::BadDescription, "Dañada"); }, 20, "Dañada"},
+        {[] { rt::RaiseMissing(rt::Missing::MenuItem, "Nada2"); }, 10, "No existe el elemento de menú «Nada2»"},
+        {[] { rt::RaiseMissing(rt::Missing::Event, "Label1"); }, 10, "No hay evento que enlazar en «Label1»"},
+        {[] { throw std::bad_alloc(); }, 4, "Memoria insuficiente"},
+        {[] { throw std::runtime_error("x"); }, 99, "Error interno: x"},
+        {[] { throw 7; }, 99, "Error interno"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.description);
+        std::exception_ptr caught;
+        try {
+            row.thrower();
+        } catch (...) {
+            caught = std::current_exception();
+        }
+        const rt::ErrorReport r = rt::ReportOf(caught, "TORVALEN");
+        CHECK(r.title == "TORVALEN");
+        CHECK(r.number == row.number);
+        CHECK(r.description == row.description);
+        CHECK(r.text == "Se produjo el error " + std::to_string(row.number) + " en tiempo de ejecución:\n\n" +
+                            row.description);
     }
 }
 

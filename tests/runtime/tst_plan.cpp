@@ -99,21 +99,25 @@ TEST_CASE("appearance: back colours, fonts, alignment, fitted labels")
         CHECK(Plan().find(box)->back == rt::Rgb{0xFFFFC0});
         CHECK_FALSE(Plan().find(box)->font);
     }
-    CHECK(Plan().find("RESULTADO")->font == rt::FontPlan{"Times New Roman", 9.75, 400});
-    CHECK(Plan().find("Label1")->font == rt::FontPlan{"Times New Roman", 12, 700});
-    CHECK(Plan().find("Label7")->font == rt::FontPlan{"Times New Roman", 9.75, 400});
+    const auto serif = [](double points, int weight) {
+        return rt::FontPlan{"Times New Roman", points, weight, false, false, false, rt::FaceKind::Serif};
+    };
+    CHECK(Plan().find("RESULTADO")->font == serif(9.75, 400));
+    CHECK(Plan().find("Label1")->font == serif(12, 700));
+    CHECK(Plan().find("Label7")->font == serif(9.75, 400));
     for (const char *none : {"Label2", "CIRCULO", "SALIR", "Picture1"}) {
         CAPTURE(none);
         CHECK_FALSE(Plan().find(none)->font);
         CHECK_FALSE(Plan().find(none)->back);
     }
-    CHECK(Plan().find("Label1")->align == rt::Align::Centre);
-    CHECK(Plan().find("Label7")->align == rt::Align::Centre);
-    CHECK(Plan().find("Label2")->align == rt::Align::Left);
-    for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"})
+    for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7"}) {
+        CAPTURE(label);
+        const bool title = label == std::string("Label1") || label == std::string("Label7");
+        CHECK(Plan().find(label)->align == (title ? rt::Align::Centre : rt::Align::Left));
         CHECK(Plan().find(label)->fitToCaption);
+    }
     CHECK_FALSE(Plan().find("RESULTADO")->fitToCaption);
-    CHECK(Plan().interfaceFont.points == 8.25);
+    CHECK(Plan().interfaceFont == rt::FontPlan{"Arial", 8.25, 400, false, false, false, rt::FaceKind::SansSerif});
 }
 
 // What a system without the stored faces stands in for them (Wine has neither).

@@ -17,9 +17,14 @@ using torvalen::test::Keys;
 
 namespace {
 
-const std::vector<std::string> kTabStops = {"RESULTADO", "CUADRILATERO", "LARGO",    "ANCHO",
-                                            "TRIANGULO", "BASE",         "ALTURA",   "CIRCULO",
-                                            "DIAMETRO",  "SALIR",        "Picture1"};
+// The plan's focus stops, in Tab order.
+std::vector<std::string> TabStops(HostWindow &w)
+{
+    std::vector<std::string> stops;
+    for (const int i : w.form().plan().tabOrder)
+        stops.push_back(w.form().plan().controls[std::size_t(i)].name);
+    return stops;
+}
 
 const char *const kTextBoxes[] = {"RESULTADO", "LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"};
 
@@ -56,10 +61,13 @@ bool InMenu()
 
 } // namespace
 
-TEST_CASE("the focus starts in RESULTADO; Tab and Shift+Tab cycle the eleven stops")
+TEST_CASE("the focus starts in RESULTADO; Tab and Shift+Tab cycle the plan's eleven stops")
 {
     HostWindow w;
+    const std::vector<std::string> kTabStops = TabStops(w);
+    REQUIRE(kTabStops.size() == 11);
     CHECK(w.Focused() == "RESULTADO");
+    CHECK(kTabStops.front() == "RESULTADO");
     std::vector<std::string> forward;
     for (std::size_t i = 0; i < kTabStops.size(); ++i) {
         w.Press({{VK_TAB}});
@@ -77,6 +85,10 @@ TEST_CASE("the focus starts in RESULTADO; Tab and Shift+Tab cycle the eleven sto
     expected.assign(kTabStops.rbegin(), kTabStops.rend());
     CHECK(backward == expected);
     CHECK(w.Text("RESULTADO").empty()); // Tab leaves the result box without typing a tab
+    // Ctrl+Tab goes the same way, never along the order the controls were made in.
+    REQUIRE(w.Focused() == kTabStops.front());
+    w.Press({{VK_TAB, true}});
+    CHECK(w.Focused() == kTabStops[1]);
 }
 
 TEST_CASE("an Alt+letter without an access key types nothing, opens nothing and does not beep")
@@ -170,5 +182,46 @@ TEST_CASE("Alt+letter presses its button at once and the focus stays; Return and
         w.Press({r.key});
         CHECK(w.Text("RESULTADO").rfind(r.starts, 0) == 0);
         CHECK(w.Focused() == r.button);
+    }
+}
+
+// In a Windows dialog a letter alone, where no text is typed, presses the button it is the
+// access key of; the plan names that rule for Windows.
+TEST_CASE("a bare letter on a focused button presses the button of that access key")
+{
+    REQUIRE(rt::KeyRulesOf(rt::Platform::Windows).bareLetterOnButton == rt::BareLetterOnButton::PressesAccessKey);
+    HostWindow w;
+    w.form().SetText("DIAMETRO", "10");
+    w.form().SetText("BASE", "3");
+    w.form().SetText("ALTURA", "2");
+    SetFocus(w.control("SALIR"));
+    w.Type(L"r");
+    CHECK(w.Text("RESULTADO").rfind("Para el CIRCULO", 0) == 0);
+    CHECK(w.Focused() == "SALIR");
+    SetFocus(w.control("Picture1"));
+    w.Type(L"t");
+    CHECK(w.Text("RESULTADO").rfind("Para el TRIANGULO", 0) == 0);
+    // In a box the letter is typed.
+    w.Fill("LARGO", L"");
+    w.Type(L"d");
+    CHECK(w.Text("LARGO") == "d");
+    CHECK(w.Text("RESULTADO").rfind("Para el TRIANGULO", 0) == 0);
+}
+
+TEST_CASE("minimised and restored, the window gives the focus back to the box typed in")
+{
+    HostWindow w;
+    for (const char *box : {"LARGO", "DIAMETRO"}) {
+        const std::string name = box;
+        CAPTURE(name);
+        w.Click(box);
+        REQUIRE(w.Focused() == box);
+        ShowWindow(w.hwnd(), SW_MINIMIZE);
+        w.Pump(200);
+        CHECK(IsIconic(w.hwnd()));
+        ShowWindow(w.hwnd(), SW_RESTORE);
+        SetForegroundWindow(w.hwnd());
+        w.Pump(200);
+        CHECK(w.Focused() == box);
     }
 }

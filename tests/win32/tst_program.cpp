@@ -1,6 +1,7 @@
 // torvalen.exe itself, as Windows sees it: its resources read back with the Windows API and
 // compared with their sources (the icon file, the manifest, the program's identity), and the
 // program run as a process that opens its window and ends with status 0.
+#include "bytes.h"
 #include "host_fixture.h"
 
 #include "win32/text.h"
@@ -44,12 +45,12 @@ Bytes ReadFile(const std::string &linuxPath)
 
 unsigned U16(const Bytes &b, std::size_t at)
 {
-    return b[at] | unsigned(b[at + 1]) << 8;
+    return rt::LittleEndian(b).u16(at);
 }
 
 std::uint32_t U32(const Bytes &b, std::size_t at)
 {
-    return U16(b, at) | std::uint32_t(U16(b, at + 2)) << 16;
+    return rt::LittleEndian(b).u32(at);
 }
 
 // A resource of the exe, as Windows finds it.
@@ -67,6 +68,20 @@ public:
             return {};
         const auto *data = static_cast<const unsigned char *>(LockResource(LoadResource(module_, found)));
         return Bytes(data, data + SizeofResource(module_, found));
+    }
+
+    // The language of the one resource of that id and type; 0 for none, or for several.
+    LANGID Language(int id, LPCWSTR type) const
+    {
+        std::vector<LANGID> found;
+        EnumResourceLanguagesW(
+            module_, type, MAKEINTRESOURCEW(id),
+            [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR list) {
+                reinterpret_cast<std::vector<LANGID> *>(list)->push_back(language);
+                return TRUE;
+            },
+            reinterpret_cast<LONG_PTR>(&found));
+        return found.size() == 1 ? found[0] : 0;
     }
 
 private:
@@ -115,6 +130,22 @@ TEST_CASE("the version record: 1.0.0.0, \"1.00\", Spanish, TORVALEN")
     CHECK(VersionString(info, L"ProductVersion") == version);
     CHECK(VersionString(info, L"ProductName") == L"TORVALEN");
     CHECK(VersionString(info, L"InternalName") == L"TORVALEN");
+    CHECK(VersionString(info, L"FileDescription") == L"TORVALEN"); // what Properties and Task Manager show
+}
+
+TEST_CASE("every resource is tagged Spanish (0x040A), as its texts are")
+{
+    const Resources exe;
+    struct Row {
+        int id;
+        LPCWSTR type;
+    };
+    const Row rows[] = {{1, RT_GROUP_ICON}, {30001, RT_ICON}, {30002, RT_ICON}, {30003, RT_ICON},
+                        {1, RT_MANIFEST},   {1, RT_VERSION}};
+    for (const Row &r : rows) {
+        CAPTURE(r.id);
+        CHECK(exe.Language(r.id, r.type) == 0x040A);
+    }
 }
 
 TEST_CASE("icon group 1 holds the icon file's three images as 30001, 30002 and 30003")

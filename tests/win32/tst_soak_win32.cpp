@@ -9,6 +9,7 @@
 
 #include "figures.h"
 #include "runtime_error.h"
+#include "soak_inputs.h"
 #include "win32/text.h"
 
 #include <doctest/doctest.h>
@@ -30,18 +31,11 @@ using torvalen::test::PutOnClipboard;
 
 namespace {
 
-const std::array<std::string, 5> kBoxes{"LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"};
-const std::string kManual = "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de "
-                            "la figura que se desea calcular, y luego pulsar el respectivo boton";
-const std::string kNotYet = "OPCION NO IMPLEMENTADA AUN";
-const std::string kSample = "La superficie es:  xx M2 y el per\u00edmetro es:  yy ML para la figura  requerida, con las "
-                            "medidas indicadas en sus respectivos recuadros";
-
-// Numbers at the edges of the double range, and texts that only start like numbers.
-const std::vector<std::wstring> kEdges{
-    L"1.7976931348623157E+308", L"-1.7976931348623157E+308", L"2E+154", L"1.4E+154", L"1E-320",
-    L"4.9406564584124654E-324", L"-0", L"1e309", L"-1e309", L"0.5", L"", L"1e-400", L"9.999999999999999e307",
-    L"12abc", L"2,5", L" 7", L"+.5", L".", L"-", L"e5", L"1.79769313486232E+308", L"123456789012345678901234567890"};
+namespace soak = torvalen::soak;
+using soak::kBoxes;
+using soak::kManual;
+using soak::kNotYet;
+using soak::kSample;
 
 // What the process holds of the window system and of memory.
 struct Footprint {
@@ -143,76 +137,28 @@ bool HebrewOrArabicMark(char32_t c)
     return block && GetStringTypeW(CT_CTYPE3, &w, 1, &type) && (type & (C3_NONSPACING | C3_DIACRITIC));
 }
 
-class Session {
-public:
-    // Text characters come from a pool of code points drawn once over all of Unicode, astral
-    // planes included, as on Linux: the system caches glyphs and fallback fonts per character
-    // met, so a pool fills those caches early and growth after that is a leak. No C0 controls:
-    // neither typing nor a paste puts one into a one-line box as it is; no DEL, which is
-    // Ctrl+Backspace on a keyboard and an edit control takes as such. No Hebrew or Arabic
-    // combining marks: Wine 8's gdi32 crashes laying out one that follows no right-to-left
-    // letter and comes before one ("A\u05B0\u0627"), in a bare edit control as in ours.
-    explicit Session(unsigned long long seed) : rng_(seed)
-    {
-        while (pool_.size() < 1500) {
-            const char32_t c = pick(3) == 0 ? char32_t(pick(0x110000)) : char32_t(pick(0x3000));
-            if (c >= 0x20 && c != 0x7F && (c < 0xD800 || c > 0xDFFF) && !HebrewOrArabicMark(c))
-                pool_.push_back(c);
+// No C0 controls: neither typing nor a paste puts one into a one-line box as it is; no DEL,
+// which is Ctrl+Backspace on a keyboard and an edit control takes as such. No Hebrew or Arabic
+// combining marks: Wine 8's gdi32 crashes laying out one that follows no right-to-left letter
+// and comes before one ("A\u05B0\u0627"), in a bare edit control as in ours.
+bool BoxTakes(char32_t c)
+{
+    return c >= 0x20 && c != 0x7F && !HebrewOrArabicMark(c);
+}
+
+std::wstring Utf16(const std::u32string &text)
+{
+    std::wstring w;
+    for (char32_t c : text) {
+        if (c < 0x10000) {
+            w += wchar_t(c);
+        } else {
+            w += wchar_t(0xD800 + ((c - 0x10000) >> 10));
+            w += wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
         }
     }
-
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-
-    std::wstring longText()
-    {
-        std::wstring s(100 * 1024, wchar_t(L'0' + pick(10)));
-        s[1] = L'.';
-        return s;
-    }
-
-    // Any text a user could get into a box: empty, numbers, edges, any Unicode.
-    std::wstring text()
-    {
-        switch (pick(12)) {
-        case 0:
-            return {};
-        case 1:
-        case 2:
-        case 3:
-            return kEdges[std::size_t(pick(int(kEdges.size())))];
-        case 4:
-        case 5: { // a plain number, sometimes with an exponent
-            std::wstring s = pick(4) == 0 ? L"-" : L"";
-            for (int i = 0, n = 1 + pick(18); i < n; ++i)
-                s += wchar_t(L'0' + pick(10));
-            if (pick(2))
-                s += L"." + std::to_wstring(pick(100000));
-            if (pick(3) == 0)
-                s += L"E" + std::wstring(pick(2) ? L"+" : L"-") + std::to_wstring(pick(330));
-            return s;
-        }
-        default: { // any Unicode scalar value, astral planes included
-            std::u32string s;
-            for (int i = 0, n = pick(24); i < n; ++i)
-                s += pool_[std::size_t(pick(int(pool_.size())))];
-            std::wstring w;
-            for (char32_t c : s) {
-                if (c < 0x10000) {
-                    w += wchar_t(c);
-                } else {
-                    w += wchar_t(0xD800 + ((c - 0x10000) >> 10));
-                    w += wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-                }
-            }
-            return w;
-        }
-        }
-    }
-
-private:
-    std::mt19937_64 rng_;
-    std::vector<char32_t> pool_;
-};
+    return w;
+}
 
 struct State {
     std::array<std::string, 5> boxes;
@@ -346,7 +292,7 @@ TEST_CASE("random commands through the Win32 host: the figures' sentences, error
     const int commands = length ? std::atoi(length) : 2000;
     const unsigned long long seed = seedText ? std::strtoull(seedText, nullptr, 10) : 20261213;
     std::printf("%s commands, seed %llu\n", Thousands(commands).c_str(), seed);
-    Session session(seed);
+    soak::Inputs session(seed, BoxTakes);
     HostWindow w;
     MessageBoxWatcher box;
     Print("at the start", Measure());
@@ -415,7 +361,7 @@ TEST_CASE("random commands through the Win32 host: the figures' sentences, error
         case 7:
         case 8: { // typing into a measure box
             typedBox = i == 1 ? 4 : session.pick(int(kBoxes.size()));
-            typed = i == 1 ? session.longText() : session.text();
+            typed = Utf16(i == 1 ? session.longText() : session.text());
             step = "type into " + kBoxes[std::size_t(typedBox)];
             expected = before.result;
             Enter(w, kBoxes[std::size_t(typedBox)], typed);

@@ -1,5 +1,5 @@
-// The window as the Win32 host builds it, read back through the Windows API: places against the
-// window's table at the DPI it runs at (96, 144 or 192: every place times 1.5 or 2), fonts at
+// The window as the Win32 host builds it, read back through the Windows API and held against
+// the plan: places at the DPI it runs at (96, 144 or 192: every place times 1.5 or 2), fonts at
 // their points, colours, the picture by whole pixels, menus, the frame, the icon and what a
 // screen reader is told.
 #include "host_fixture.h"
@@ -19,40 +19,6 @@ using torvalen::test::HostWindow;
 using torvalen::test::PixelOf;
 
 namespace {
-
-struct Place {
-    const char *name;
-    int x, y, width, height; // logical pixels, in the client area
-    bool visible;
-};
-
-// The window's table, in pixels at 96 DPI.
-constexpr Place kPlaces[] = {
-    {"NOAUN", 184, 352, 57, 25, false},   {"RESETEA", 24, 352, 65, 25, false},
-    {"MSG", 104, 352, 65, 25, false},     {"Picture1", 344, 8, 97, 65, true},
-    {"SALIR", 376, 288, 65, 41, true},    {"DIAMETRO", 160, 304, 57, 25, true},
-    {"CIRCULO", 24, 304, 105, 25, true},  {"ALTURA", 280, 248, 57, 25, true},
-    {"BASE", 160, 248, 57, 25, true},     {"TRIANGULO", 24, 248, 105, 25, true},
-    {"ANCHO", 280, 192, 57, 25, true},    {"LARGO", 160, 192, 57, 25, true},
-    {"CUADRILATERO", 24, 192, 105, 25, true}, {"RESULTADO", 24, 96, 417, 57, true},
-};
-
-struct Label {
-    const char *name;
-    int x, y;
-    const char *caption;
-    bool centred;
-};
-
-constexpr Label kLabels[] = {
-    {"Label7", 115, 48, "Medición de Sitios en metros", true},
-    {"Label6", 224, 312, "DIAMETRO", false},
-    {"Label5", 344, 256, "ALTURA", false},
-    {"Label4", 224, 256, "BASE", false},
-    {"Label3", 344, 200, "ANCHO", false},
-    {"Label2", 224, 200, "LARGO", false},
-    {"Label1", 72, 24, "Cálculo de Superficies y Perímetros", true},
-};
 
 UINT Dpi(const HostWindow &w)
 {
@@ -80,9 +46,14 @@ LOGFONTW FontOf(HWND control)
     return font;
 }
 
-std::wstring Narrow2Wide(const char *s)
+std::wstring Wide(const std::string &s)
 {
     return rt::win32::Wide(s);
+}
+
+const rt::WindowPlan &PlanOf(HostWindow &w)
+{
+    return w.form().plan();
 }
 
 } // namespace
@@ -106,6 +77,7 @@ TEST_CASE("the window: caption, client area at its place, fixed frame, icon")
     CHECK(client.bottom == Device(164 + 345, dpi) - Device(164, dpi));
 
     const auto style = GetWindowLongW(w.hwnd(), GWL_STYLE);
+    REQUIRE_FALSE(PlanOf(w).resizable);    // the fixed frame is the plan's
     CHECK((style & WS_THICKFRAME) == 0);  // no resizing
     CHECK((style & WS_MAXIMIZEBOX) == 0); // no maximising
     CHECK((style & WS_MINIMIZEBOX) != 0);
@@ -131,50 +103,63 @@ TEST_CASE("the window: caption, client area at its place, fixed frame, icon")
     }
 }
 
-TEST_CASE("every control at its place, scaled with the DPI; the hidden buttons not made")
+TEST_CASE("every control as the plan has it, scaled with the DPI; the hidden buttons not made")
 {
     HostWindow w;
     const UINT dpi = Dpi(w);
-    for (const Place &p : kPlaces) {
-        const std::string name = p.name;
-        CAPTURE(name);
-        if (!p.visible) {
-            CHECK(w.control(p.name) == nullptr);
+    for (const rt::ControlPlan &c : PlanOf(w).controls) {
+        CAPTURE(c.name);
+        HWND h = w.control(c.name);
+        if (!c.visible) {
+            CHECK(h == nullptr);
             continue;
         }
-        const RECT r = ClientRectOf(w.hwnd(), w.control(p.name));
-        CHECK(r.left == Device(p.x, dpi));
-        CHECK(r.top == Device(p.y, dpi));
-        CHECK(r.right == Device(p.x + p.width, dpi));
-        CHECK(r.bottom == Device(p.y + p.height, dpi));
-        CHECK(bool(IsWindowVisible(w.control(p.name))) == p.visible);
+        REQUIRE(h != nullptr);
+        CHECK(IsWindowVisible(h));
+        CHECK(GetDlgCtrlID(h) != 0);
+        const RECT r = ClientRectOf(w.hwnd(), h);
+        CHECK(r.left == Device(c.rect.x, dpi));
+        CHECK(r.top == Device(c.rect.y, dpi));
+        if (c.kind == rt::ControlKind::Button) {
+            wchar_t caption[64] = L"";
+            GetWindowTextW(h, caption, 64);
+            CHECK(std::wstring(caption) == Wide(c.caption.marked));
+        }
+        if (c.fitToCaption)
+            continue; // the labels' own test
+        CHECK(r.right == Device(c.rect.x + c.rect.width, dpi));
+        CHECK(r.bottom == Device(c.rect.y + c.rect.height, dpi));
     }
 }
 
-TEST_CASE("labels: their captions, from their top-left, sized to the caption, two centred")
+TEST_CASE("labels: their captions as shown, from their top-left, sized to the caption, aligned")
 {
     HostWindow w;
     const UINT dpi = Dpi(w);
-    for (const Label &l : kLabels) {
-        const std::string name = l.name;
-        CAPTURE(name);
-        HWND h = w.control(l.name);
-        CHECK(w.Text(l.name) == l.caption);
+    for (const rt::ControlPlan &c : PlanOf(w).controls) {
+        if (c.kind != rt::ControlKind::Label)
+            continue;
+        CAPTURE(c.name);
+        HWND h = w.control(c.name);
+        CHECK(w.Text(c.name) == c.caption.shown);
         const RECT r = ClientRectOf(w.hwnd(), h);
-        CHECK(r.left == Device(l.x, dpi));
-        CHECK(r.top == Device(l.y, dpi));
+        CHECK(r.left == Device(c.rect.x, dpi));
+        CHECK(r.top == Device(c.rect.y, dpi));
 
         // As wide as the caption in the label's own font, one line high.
         HDC dc = GetDC(h);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
-        const std::wstring caption = Narrow2Wide(l.caption);
+        const std::wstring caption = Wide(c.caption.shown);
         SIZE extent{};
         GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &extent);
         SelectObject(dc, old);
         ReleaseDC(h, dc);
         CHECK(r.right - r.left == extent.cx);
         CHECK(r.bottom - r.top == extent.cy);
-        CHECK(bool(GetWindowLongW(h, GWL_STYLE) & SS_CENTER) == l.centred);
+        const auto style = GetWindowLongW(h, GWL_STYLE);
+        CHECK((style & SS_NOPREFIX) != 0); // a label reads no marks
+        const LONG align = c.align == rt::Align::Centre ? SS_CENTER : c.align == rt::Align::Right ? SS_RIGHT : SS_LEFT;
+        CHECK((style & (SS_CENTER | SS_RIGHT)) == align);
     }
 }
 
@@ -216,28 +201,39 @@ TEST_CASE("fonts at their stored points: 9.75 stays 9.75")
         CHECK(std::wstring(font.lfFaceName) == r.face);
         CHECK(font.lfHeight == -r.height);
         CHECK(font.lfWeight == r.weight);
-        CHECK_FALSE(font.lfItalic);
+    }
+    // Every style and the kind of face that stands in for a missing family, as planned.
+    for (const rt::ControlPlan &c : PlanOf(w).controls) {
+        if (!c.visible || c.kind == rt::ControlKind::PictureBox) // the picture shows no text
+            continue;
+        CAPTURE(c.name);
+        const rt::FontPlan &plan = c.font ? *c.font : PlanOf(w).interfaceFont;
+        const LOGFONTW font = FontOf(w.control(c.name));
+        CHECK(std::wstring(font.lfFaceName) == Wide(plan.family));
+        CHECK(font.lfWeight == plan.weight);
+        CHECK(bool(font.lfItalic) == plan.italic);
+        CHECK(bool(font.lfUnderline) == plan.underline);
+        CHECK(bool(font.lfStrikeOut) == plan.strikeOut);
+        const BYTE family = font.lfPitchAndFamily & 0xF0;
+        CHECK(family == (plan.face == rt::FaceKind::Serif       ? FF_ROMAN
+                         : plan.face == rt::FaceKind::SansSerif ? FF_SWISS
+                         : plan.face == rt::FaceKind::Monospace ? FF_MODERN
+                                                                : FF_DONTCARE));
     }
 }
 
-TEST_CASE("colours: the boxes' back colours, the picture's six, none blended")
+TEST_CASE("colours: the boxes' back colours as planned, the picture's six, none blended")
 {
     HostWindow w;
     const UINT dpi = Dpi(w);
-    struct Back {
-        const char *box;
-        COLORREF colour;
-    };
-    constexpr Back kBacks[] = {
-        {"RESULTADO", RGB(0xFF, 0xFF, 0x80)}, {"LARGO", RGB(0xFF, 0xFF, 0xC0)},  {"ANCHO", RGB(0xFF, 0xFF, 0xC0)},
-        {"BASE", RGB(0xFF, 0xFF, 0xC0)},      {"ALTURA", RGB(0xFF, 0xFF, 0xC0)}, {"DIAMETRO", RGB(0xFF, 0xFF, 0xC0)},
-    };
-    for (const Back &b : kBacks) {
-        const std::string box = b.box;
-        CAPTURE(box);
+    for (const rt::ControlPlan &c : PlanOf(w).controls) {
+        if (!c.back)
+            continue;
+        CAPTURE(c.name);
         RECT inside{};
-        GetClientRect(w.control(b.box), &inside);
-        CHECK(PixelOf(w.control(b.box), inside.right - 3, inside.bottom - 3) == b.colour);
+        GetClientRect(w.control(c.name), &inside);
+        CHECK(PixelOf(w.control(c.name), inside.right - 3, inside.bottom - 3) ==
+              RGB(c.back->red(), c.back->green(), c.back->blue()));
     }
 
     // Pixels of the picture, from its top-left inside the border; each is a whole number of
@@ -295,35 +291,28 @@ TEST_CASE("the picture shows the focus with a frame and keeps its colours")
     CHECK(at(53, 34) == RGB(0x00, 0x00, 0xFF));
 }
 
-TEST_CASE("menus exactly as the menu table, access keys where it gives them")
+TEST_CASE("menus exactly as planned, access keys where the captions mark them")
 {
     HostWindow w;
     HMENU bar = GetMenu(w.hwnd());
-    struct Menu {
-        const wchar_t *caption;
-        std::vector<const wchar_t *> items;
-    };
-    const Menu kMenus[] = {
-        {L"Archivos", {L"E&xit"}},
-        {L"Figuras", {L"Cuadrilatero", L"Triángulo", L"Circulo"}},
-        {L"Graficos", {L"Cuadrilatero", L"Triangulo", L"Circulo"}},
-        {L"A&yudas", {L"&Manual", L"&About"}},
-    };
+    const std::vector<rt::MenuPlan> &menus = PlanOf(w).menus;
     const auto text = [](HMENU menu, int i) {
         wchar_t s[64] = L"";
         GetMenuStringW(menu, UINT(i), s, 64, MF_BYPOSITION);
         return std::wstring(s);
     };
-    REQUIRE(GetMenuItemCount(bar) == 4);
-    for (int m = 0; m < 4; ++m) {
-        CAPTURE(m);
-        CHECK(text(bar, m) == kMenus[m].caption);
+    REQUIRE(GetMenuItemCount(bar) == int(menus.size()));
+    for (int m = 0; m < int(menus.size()); ++m) {
+        CAPTURE(menus[std::size_t(m)].name);
+        CHECK(text(bar, m) == Wide(menus[std::size_t(m)].caption.marked));
         HMENU list = GetSubMenu(bar, m);
         REQUIRE(list);
-        REQUIRE(GetMenuItemCount(list) == int(kMenus[m].items.size()));
+        const std::vector<rt::MenuItemPlan> &items = menus[std::size_t(m)].items;
+        REQUIRE(GetMenuItemCount(list) == int(items.size()));
         for (int i = 0; i < GetMenuItemCount(list); ++i) {
-            CAPTURE(i);
-            CHECK(text(list, i) == kMenus[m].items[std::size_t(i)]);
+            CAPTURE(items[std::size_t(i)].name);
+            CHECK(text(list, i) == Wide(items[std::size_t(i)].caption.marked));
+            CHECK(GetMenuItemID(list, i) == w.window().menuCommand(items[std::size_t(i)].name));
             // No check mark, separator, submenu, and none disabled or greyed.
             CHECK(GetMenuState(list, UINT(i), MF_BYPOSITION) == MF_STRING);
             CHECK(GetSubMenu(list, i) == nullptr);
@@ -334,43 +323,37 @@ TEST_CASE("menus exactly as the menu table, access keys where it gives them")
 TEST_CASE("screen readers: the same spoken names as on Linux; buttons by their captions")
 {
     HostWindow w;
-    struct Spoken {
-        const char *control;
-        const wchar_t *name;
-        LONG role;
+    const auto roleOf = [](rt::Role role) {
+        switch (role) {
+        case rt::Role::Button: return LONG(ROLE_SYSTEM_PUSHBUTTON);
+        case rt::Role::Text: return LONG(ROLE_SYSTEM_TEXT);
+        case rt::Role::Label: return LONG(ROLE_SYSTEM_STATICTEXT);
+        case rt::Role::Graphic: return LONG(ROLE_SYSTEM_GRAPHIC);
+        }
+        return LONG(0);
     };
-    constexpr Spoken kSpoken[] = {
-        {"LARGO", L"LARGO", ROLE_SYSTEM_TEXT},
-        {"ANCHO", L"ANCHO", ROLE_SYSTEM_TEXT},
-        {"BASE", L"BASE", ROLE_SYSTEM_TEXT},
-        {"ALTURA", L"ALTURA", ROLE_SYSTEM_TEXT},
-        {"DIAMETRO", L"DIAMETRO", ROLE_SYSTEM_TEXT},
-        {"RESULTADO", L"Resultado", ROLE_SYSTEM_TEXT},
-        {"Picture1", L"Dibujo de figuras planas", ROLE_SYSTEM_GRAPHIC},
-        {"CUADRILATERO", L"CUADRILATERO", ROLE_SYSTEM_PUSHBUTTON},
-        {"CIRCULO", L"CIRCULO", ROLE_SYSTEM_PUSHBUTTON},
-        {"SALIR", L"SALIR", ROLE_SYSTEM_PUSHBUTTON},
-        {"Label2", L"LARGO", ROLE_SYSTEM_STATICTEXT},
-        {"Label1", L"Cálculo de Superficies y Perímetros", ROLE_SYSTEM_STATICTEXT},
-    };
-    for (const Spoken &s : kSpoken) {
-        const std::string control = s.control;
-        CAPTURE(control);
+    for (const rt::ControlPlan &c : PlanOf(w).controls) {
+        if (!c.visible)
+            continue;
+        CAPTURE(c.name);
         IAccessible *object = nullptr;
-        REQUIRE(SUCCEEDED(AccessibleObjectFromWindow(w.control(s.control), DWORD(OBJID_CLIENT), IID_IAccessible,
+        REQUIRE(SUCCEEDED(AccessibleObjectFromWindow(w.control(c.name), DWORD(OBJID_CLIENT), IID_IAccessible,
                                                      reinterpret_cast<void **>(&object))));
         VARIANT self{};
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR name = nullptr;
         object->get_accName(self, &name);
-        CHECK(std::wstring(name ? name : L"") == s.name);
+        CHECK(std::wstring(name ? name : L"") == Wide(c.spokenName));
         SysFreeString(name);
         VARIANT role{};
         object->get_accRole(self, &role);
-        CHECK(role.lVal == s.role);
+        CHECK(role.lVal == roleOf(c.role));
         object->Release();
     }
+    // What the program gives to be said in place of a name.
+    CHECK(PlanOf(w).find("RESULTADO")->spokenName == "Resultado");
+    CHECK(PlanOf(w).find("Picture1")->spokenName == "Dibujo de figuras planas");
     IAccessible *picture = nullptr;
     REQUIRE(SUCCEEDED(AccessibleObjectFromWindow(w.control("Picture1"), DWORD(OBJID_CLIENT), IID_IAccessible,
                                                  reinterpret_cast<void **>(&picture))));
@@ -406,19 +389,72 @@ TEST_CASE("moved to a monitor of twice the DPI, the window lays itself out again
     ClientToScreen(w.hwnd(), &origin);
     CHECK(origin.x >= suggested.left);
     CHECK(origin.y >= suggested.top);
-    for (const Place &p : kPlaces) {
-        if (!p.visible)
+    for (const rt::ControlPlan &c : PlanOf(w).controls) {
+        if (!c.visible)
             continue;
-        const std::string name = p.name;
-        CAPTURE(name);
-        const RECT r = ClientRectOf(w.hwnd(), w.control(p.name));
-        CHECK(r.left == 2 * p.x);
-        CHECK(r.top == 2 * p.y);
-        CHECK(r.right - r.left == 2 * p.width);
-        CHECK(r.bottom - r.top == 2 * p.height);
+        CAPTURE(c.name);
+        const RECT r = ClientRectOf(w.hwnd(), w.control(c.name));
+        CHECK(r.left == 2 * c.rect.x);
+        CHECK(r.top == 2 * c.rect.y);
+        if (c.fitToCaption)
+            continue;
+        CHECK(r.right - r.left == 2 * c.rect.width);
+        CHECK(r.bottom - r.top == 2 * c.rect.height);
     }
     CHECK(FontOf(w.control("RESULTADO")).lfHeight == -26);
     CHECK(FontOf(w.control("Label1")).lfHeight == -32);
     CHECK(FontOf(w.control("CIRCULO")).lfHeight == -22);
     CHECK(ClientRectOf(w.hwnd(), w.control("Label2")).left == 2 * 224);
+}
+
+namespace {
+
+// The rows of a window's client area that hold ink darker than mid-grey, in the parent's
+// client coordinates: first and one past the last; {0, 0} for none.
+std::pair<int, int> InkRows(HWND parent, HWND control)
+{
+    RECT inside{};
+    GetClientRect(control, &inside);
+    POINT origin{0, 0};
+    MapWindowPoints(control, parent, &origin, 1);
+    int first = -1, last = -1;
+    for (int y = 0; y < inside.bottom; ++y)
+        for (int x = 0; x < inside.right; ++x) {
+            const COLORREF c = PixelOf(control, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    return first < 0 ? std::pair{0, 0} : std::pair{int(origin.y) + first, int(origin.y) + last + 1};
+}
+
+} // namespace
+
+// On Windows a one-line edit control writes its line at the top; the measure boxes put it in
+// the middle, as on Linux, so that each label stands level with the text beside it.
+TEST_CASE("the text of a measure box stands in the middle of the box, level with its label")
+{
+    HostWindow w;
+    const UINT dpi = Dpi(w);
+    struct Pair {
+        const char *box, *label;
+    };
+    for (const Pair p : {Pair{"LARGO", "Label2"}, Pair{"ANCHO", "Label3"}, Pair{"DIAMETRO", "Label6"}}) {
+        const std::string name = p.box;
+        CAPTURE(name);
+        w.form().SetText(p.box, w.Text(p.label)); // the same letters, so the same ink
+        w.Pump(50);
+        const auto [top, bottom] = InkRows(w.hwnd(), w.control(p.box));
+        const auto [labelTop, labelBottom] = InkRows(w.hwnd(), w.control(p.label));
+        REQUIRE(bottom > top);
+        const RECT box = ClientRectOf(w.hwnd(), w.control(p.box));
+        // Ink above and below within a pixel or two of each other; the labels stand two logical
+        // pixels lower than the line, as on Linux.
+        CHECK(std::abs((top - box.top) - (box.bottom - bottom)) <= 2 * (Device(1, dpi) + 1));
+        CHECK(std::abs(top - labelTop) <= Device(2, dpi) + 1);
+        CHECK(bottom - top == labelBottom - labelTop);
+    }
 }

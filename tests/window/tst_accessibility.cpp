@@ -88,23 +88,19 @@ void TstAccessibility::names_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
-    struct Row { const char *control, *name; QAccessible::Role role; };
-    const Row rows[] = {
-        {"RESULTADO", "Resultado", QAccessible::EditableText},
-        {"LARGO", "LARGO", QAccessible::EditableText},
-        {"ANCHO", "ANCHO", QAccessible::EditableText},
-        {"BASE", "BASE", QAccessible::EditableText},
-        {"ALTURA", "ALTURA", QAccessible::EditableText},
-        {"DIAMETRO", "DIAMETRO", QAccessible::EditableText},
-        // The access key's "&" is not spoken.
-        {"CUADRILATERO", "CUADRILATERO", QAccessible::Button},
-        {"TRIANGULO", "TRIANGULO", QAccessible::Button},
-        {"CIRCULO", "CIRCULO", QAccessible::Button},
-        {"SALIR", "SALIR", QAccessible::Button},
-        {"Picture1", "Dibujo de figuras planas", QAccessible::Graphic},
-    };
-    for (const Row &r : rows)
-        QTest::newRow(r.control) << r.control << r.name << int(r.role);
+    // What the plan says each shown control is called and is: buttons by their captions without
+    // the access key's "&", boxes and the picture by the names the program gives or their own.
+    PreparedForm prepared;
+    for (const rt::ControlPlan &c : prepared.form.plan().controls) {
+        if (!c.visible)
+            continue;
+        const QAccessible::Role role = c.role == rt::Role::Button ? QAccessible::Button
+                                       : c.role == rt::Role::Text ? QAccessible::EditableText
+                                       : c.role == rt::Role::Label ? QAccessible::StaticText
+                                                                   : QAccessible::Graphic;
+        QTest::newRow(c.name.c_str()) << QString::fromStdString(c.name) << QString::fromStdString(c.spokenName)
+                                      << int(role);
+    }
 }
 
 void TstAccessibility::names()

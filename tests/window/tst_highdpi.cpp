@@ -160,9 +160,10 @@ void TstHighDpi::textAtDeviceResolution()
 void TstHighDpi::captionsFit_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "CUADRILATERO",
-                             "TRIANGULO", "CIRCULO", "SALIR"})
-        QTest::newRow(name) << name;
+    PreparedForm prepared;
+    for (const rt::ControlPlan &c : prepared.form.plan().controls)
+        if (c.visible && (c.kind == rt::ControlKind::Label || c.kind == rt::ControlKind::Button))
+            QTest::newRow(c.name.c_str()) << QString::fromStdString(c.name);
 }
 
 // A caption is drawn whole: its text covers as much as in a twin of the control with room to
@@ -180,7 +181,7 @@ void TstHighDpi::captionsFit()
         t->resize(label->width() + 200, label->height() + 20);
         twin.reset(t);
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        twin.reset(new rt::qt::CommandButton(button->text(), w->centralWidget()));
+        twin.reset(new rt::qt::CommandButton(button->text(), rt::KeyRulesOf(rt::Platform::Linux), w->centralWidget()));
         twin->resize(button->width() + 200, button->height());
     }
     QVERIFY(twin);

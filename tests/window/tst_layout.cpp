@@ -15,7 +15,6 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void controls_data();
     void controls();
     void appearance();
     void window();
@@ -26,6 +25,7 @@ private slots:
     void accessKeys_data();
     void accessKeys();
     void altLetterTypesNothing();
+    void bareLetterOnButton();
     void resizeKeepsPlaces();
     void picture();
     void fixedFrame();
@@ -50,93 +50,96 @@ void TstLayout::cleanup()
     w.reset();
 }
 
-void TstLayout::controls_data()
+// Each widget as the plan has its control: the host decides nothing of what the user sees.
+const char *ClassOf(rt::ControlKind kind)
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("className");
-    QTest::addColumn<QRect>("place");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("visible");
+    switch (kind) {
+    case rt::ControlKind::Button: return "rt::qt::CommandButton";
+    case rt::ControlKind::TextBox: return "rt::qt::TextBox";
+    case rt::ControlKind::ResultBox: return "QPlainTextEdit";
+    case rt::ControlKind::Label: return "QLabel";
+    case rt::ControlKind::PictureBox: return "rt::qt::PictureBox";
+    }
+    return "";
+}
 
-    struct Row { const char *name, *cls; QRect place; const char *caption; bool visible; };
-    const Row rows[] = {
-        {"NOAUN", "rt::qt::CommandButton", {184, 352, 57, 25}, "NO AUN", false},
-        {"RESETEA", "rt::qt::CommandButton", {24, 352, 65, 25}, "RESET", false},
-        {"MSG", "rt::qt::CommandButton", {104, 352, 65, 25}, "MSG", false},
-        {"Picture1", "rt::qt::PictureBox", {344, 8, 97, 65}, "", true},
-        {"SALIR", "rt::qt::CommandButton", {376, 288, 65, 41}, "SALIR", true},
-        {"DIAMETRO", "rt::qt::TextBox", {160, 304, 57, 25}, "", true},
-        {"CIRCULO", "rt::qt::CommandButton", {24, 304, 105, 25}, "CI&RCULO", true},
-        {"ALTURA", "rt::qt::TextBox", {280, 248, 57, 25}, "", true},
-        {"BASE", "rt::qt::TextBox", {160, 248, 57, 25}, "", true},
-        {"TRIANGULO", "rt::qt::CommandButton", {24, 248, 105, 25}, "&TRIANGULO", true},
-        {"ANCHO", "rt::qt::TextBox", {280, 192, 57, 25}, "", true},
-        {"LARGO", "rt::qt::TextBox", {160, 192, 57, 25}, "", true},
-        {"CUADRILATERO", "rt::qt::CommandButton", {24, 192, 105, 25}, "CUA&DRILATERO", true},
-        {"RESULTADO", "QPlainTextEdit", {24, 96, 417, 57}, "", true},
-        // Labels fit their caption: only the top-left is stored exactly.
-        {"Label7", "QLabel", {115, 48, 157, 15}, "Medición de Sitios en metros", true},
-        {"Label6", "QLabel", {224, 312, 57, 13}, "DIAMETRO", true},
-        {"Label5", "QLabel", {344, 256, 43, 13}, "ALTURA", true},
-        {"Label4", "QLabel", {224, 256, 28, 13}, "BASE", true},
-        {"Label3", "QLabel", {344, 200, 38, 13}, "ANCHO", true},
-        {"Label2", "QLabel", {224, 200, 37, 13}, "LARGO", true},
-        {"Label1", "QLabel", {72, 24, 239, 19}, "Cálculo de Superficies y Perímetros", true},
-    };
-    for (const Row &r : rows)
-        QTest::newRow(r.name) << r.name << r.cls << r.place << QString::fromUtf8(r.caption) << r.visible;
+QFont::StyleHint StyleHintOf(rt::FaceKind face)
+{
+    switch (face) {
+    case rt::FaceKind::Serif: return QFont::Serif;
+    case rt::FaceKind::SansSerif: return QFont::SansSerif;
+    case rt::FaceKind::Monospace: return QFont::Monospace;
+    case rt::FaceKind::Unknown: break;
+    }
+    return QFont::AnyStyle;
+}
+
+QRect ToQRect(const rt::Rect &r)
+{
+    return {r.x, r.y, r.width, r.height};
 }
 
 void TstLayout::controls()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, className);
-    QFETCH(QRect, place);
-    QFETCH(QString, caption);
-    QFETCH(bool, visible);
-
-    QWidget *c = w->control(name.toStdString());
-    QCOMPARE(QString(c->metaObject()->className()), className);
-    QCOMPARE(c->parentWidget(), w->surface());
-    QCOMPARE(c->isVisible(), visible);
-    if (auto *label = qobject_cast<QLabel *>(c)) {
-        QCOMPARE(label->text(), caption);
-        QCOMPARE(c->pos(), place.topLeft());
-        // Auto-sized to the caption in its font, close to the size it had when designed.
-        QCOMPARE(c->size(), c->sizeHint());
-        QVERIFY2(qAbs(c->width() - place.width()) <= place.width() / 6 + 2, qPrintable(QString::number(c->width())));
-        QVERIFY2(qAbs(c->height() - place.height()) <= 3, qPrintable(QString::number(c->height())));
-    } else {
-        QCOMPARE(c->geometry(), place);
-        QCOMPARE(TextOf(c), caption);
-    }
-    if (auto *button = qobject_cast<QAbstractButton *>(c)) {
-        // Every caption fits its button in the interface font.
-        const QString shown = QString(caption).remove('&');
-        QVERIFY(button->fontMetrics().horizontalAdvance(shown) <= button->width() - 8);
-        QVERIFY(!static_cast<QPushButton *>(button)->isDefault());
+    const rt::WindowPlan &plan = w->torvalen().plan();
+    QCOMPARE(w->surface()->children().size(), qsizetype(plan.controls.size()));
+    for (const rt::ControlPlan &c : plan.controls) {
+        const QString name = QString::fromStdString(c.name);
+        QWidget *widget = w->control(c.name);
+        QVERIFY2(widget->metaObject()->className() == QByteArray(ClassOf(c.kind)), qPrintable(name));
+        QCOMPARE(widget->objectName(), name);
+        QCOMPARE(widget->parentWidget(), w->surface());
+        QVERIFY2(widget->isVisible() == c.visible, qPrintable(name));
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            QCOMPARE(label->text(), QString::fromStdString(c.caption.shown));
+            QCOMPARE(widget->pos(), ToQRect(c.rect).topLeft());
+            // Fitted to the caption in its font, close to the size it had when designed.
+            QVERIFY(c.fitToCaption);
+            QCOMPARE(widget->size(), widget->sizeHint());
+            QVERIFY2(qAbs(widget->width() - c.rect.width) <= c.rect.width / 6 + 2, qPrintable(name));
+            QVERIFY2(qAbs(widget->height() - c.rect.height) <= 3, qPrintable(name));
+        } else {
+            QCOMPARE(widget->geometry(), ToQRect(c.rect));
+            QCOMPARE(TextOf(widget), QString::fromStdString(c.caption.marked));
+        }
+        if (auto *button = qobject_cast<QPushButton *>(widget)) {
+            // Every caption fits its button in the interface font.
+            QVERIFY(button->fontMetrics().horizontalAdvance(QString::fromStdString(c.caption.shown)) <= button->width() - 8);
+            QVERIFY(!button->isDefault());
+        }
     }
 }
 
 void TstLayout::appearance()
 {
-    const QColor light(0xFF, 0xFF, 0x80), pale(0xFF, 0xFF, 0xC0);
-    QCOMPARE(w->control("RESULTADO")->palette().color(QPalette::Base), light);
-    for (const char *box : {"LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"})
-        QCOMPARE(w->control(box)->palette().color(QPalette::Base), pale);
-
-    struct FontRow { const char *name; qreal points; int weight; };
-    for (const FontRow &f : {FontRow{"RESULTADO", 9.75, QFont::Normal}, FontRow{"Label7", 9.75, QFont::Normal},
-                             FontRow{"Label1", 12.0, QFont::Bold}}) {
-        const QFont font = w->control(f.name)->font();
-        QCOMPARE(font.family(), QString("Times New Roman"));
-        QCOMPARE(font.pointSizeF(), f.points);
-        QCOMPARE(int(font.weight()), f.weight);
-        QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    const rt::WindowPlan &plan = w->torvalen().plan();
+    for (const rt::ControlPlan &c : plan.controls) {
+        const QString name = QString::fromStdString(c.name);
+        QWidget *widget = w->control(c.name);
+        if (c.back)
+            QCOMPARE(widget->palette().color(QPalette::Base), QColor(c.back->red(), c.back->green(), c.back->blue()));
+        const QFont font = widget->font();
+        if (!c.font) {
+            QVERIFY2(font == QApplication::font(), qPrintable(name)); // the interface font
+            continue;
+        }
+        QCOMPARE(font.family(), QString::fromStdString(c.font->family));
+        QCOMPARE(font.pointSizeF(), c.font->points);
+        QCOMPARE(int(font.weight()), c.font->weight);
+        QCOMPARE(font.italic(), c.font->italic);
+        QCOMPARE(font.underline(), c.font->underline);
+        QCOMPARE(font.strikeOut(), c.font->strikeOut);
+        QCOMPARE(font.styleHint(), StyleHintOf(c.font->face));
+        if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const Qt::Alignment align = c.align == rt::Align::Centre  ? Qt::AlignHCenter
+                                        : c.align == rt::Align::Right ? Qt::AlignRight
+                                                                      : Qt::AlignLeft;
+            QVERIFY2(label->alignment() & align, qPrintable(name));
+        }
     }
-    // Everything else keeps the interface font.
-    QCOMPARE(w->control("Label2")->font(), QApplication::font());
-    QCOMPARE(w->control("CIRCULO")->font(), QApplication::font());
+    QCOMPARE(QApplication::font().family(), QString::fromStdString(plan.interfaceFont.family));
+    QCOMPARE(QApplication::font().pointSizeF(), plan.interfaceFont.points);
+    QCOMPARE(QApplication::font().styleHint(), StyleHintOf(plan.interfaceFont.face));
 
     auto *result = qobject_cast<QPlainTextEdit *>(w->control("RESULTADO"));
     QCOMPARE(result->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -144,10 +147,6 @@ void TstLayout::appearance()
     QCOMPARE(result->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(result->tabChangesFocus());
     QVERIFY(!result->isReadOnly());
-
-    for (const char *label : {"Label1", "Label7"})
-        QVERIFY(qobject_cast<QLabel *>(w->control(label))->alignment() & Qt::AlignHCenter);
-    QVERIFY(qobject_cast<QLabel *>(w->control("Label2"))->alignment() & Qt::AlignLeft);
 }
 
 void TstLayout::window()
@@ -160,26 +159,20 @@ void TstLayout::window()
 
 void TstLayout::menus()
 {
-    struct Item { const char *name, *caption; };
-    struct Menu { const char *name, *caption; std::vector<Item> items; };
-    const std::vector<Menu> expected = {
-        {"Archivos", "Archivos", {{"Salir2", "E&xit"}}},
-        {"Figuras", "Figuras", {{"Cuadrilatero2", "Cuadrilatero"}, {"Triangulo2", "Triángulo"}, {"Circulo2", "Circulo"}}},
-        {"Graficos", "Graficos", {{"Cuadrilatero3", "Cuadrilatero"}, {"Triangulo3", "Triangulo"}, {"Circulo3", "Circulo"}}},
-        {"Ayudas", "A&yudas", {{"Manual", "&Manual"}, {"About", "&About"}}},
-    };
+    const std::vector<rt::MenuPlan> &expected = w->torvalen().plan().menus;
     const QList<QAction *> tops = w->menuBar()->actions();
     QCOMPARE(tops.size(), qsizetype(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         QMenu *menu = tops[i]->menu();
         QVERIFY(menu);
-        QCOMPARE(menu->objectName(), QString(expected[i].name));
-        QCOMPARE(tops[i]->text(), QString::fromUtf8(expected[i].caption));
+        QCOMPARE(menu->objectName(), QString::fromStdString(expected[i].name));
+        QCOMPARE(tops[i]->text(), QString::fromStdString(expected[i].caption.marked));
         const QList<QAction *> items = menu->actions();
         QCOMPARE(items.size(), qsizetype(expected[i].items.size()));
         for (qsizetype j = 0; j < items.size(); ++j) {
-            QCOMPARE(items[j]->objectName(), QString(expected[i].items[j].name));
-            QCOMPARE(items[j]->text(), QString::fromUtf8(expected[i].items[j].caption));
+            const rt::MenuItemPlan &item = expected[i].items[std::size_t(j)];
+            QCOMPARE(items[j]->objectName(), QString::fromStdString(item.name));
+            QCOMPARE(items[j]->text(), QString::fromStdString(item.caption.marked));
             QVERIFY(items[j]->isEnabled() && items[j]->isVisible() && !items[j]->isCheckable());
             QVERIFY(items[j]->shortcut().isEmpty() && !items[j]->menu() && !items[j]->isSeparator());
         }
@@ -190,12 +183,15 @@ void TstLayout::focusCycle_data()
 {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("order");
-    const QStringList forward = {"CUADRILATERO", "LARGO", "ANCHO", "TRIANGULO", "BASE", "ALTURA",
-                                 "CIRCULO", "DIAMETRO", "SALIR", "Picture1", "RESULTADO"};
-    QStringList backward = forward;
+    // The plan's tab order from its first stop on, wrapping round.
+    PreparedForm prepared;
+    const rt::WindowPlan &plan = prepared.form.plan();
+    QStringList stops;
+    for (const int i : plan.tabOrder)
+        stops << QString::fromStdString(plan.controls[std::size_t(i)].name);
+    QStringList forward = stops.mid(1) << stops.first();
+    QStringList backward = stops;
     std::reverse(backward.begin(), backward.end());
-    backward.removeFirst();
-    backward << "RESULTADO";
     QTest::newRow("Tab") << Qt::KeyboardModifiers() << forward;
     QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << backward;
 }
@@ -204,7 +200,8 @@ void TstLayout::focusCycle()
 {
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QStringList, order);
-    QCOMPARE(QApplication::focusWidget(), w->control("RESULTADO"));
+    const rt::WindowPlan &plan = w->torvalen().plan();
+    QCOMPARE(QApplication::focusWidget(), w->control(plan.controls[std::size_t(plan.firstFocus)].name));
     for (int round = 0; round < 2; ++round) {
         for (const QString &next : order) {
             QTest::keyClick(QApplication::focusWidget(), modifiers ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
@@ -265,6 +262,19 @@ void TstLayout::altLetterTypesNothing()
     QTest::keyClick(largo, Qt::Key_Q, Qt::AltModifier);
     QTest::keyClick(largo, Qt::Key_3);
     QCOMPARE(TextOf(largo), QString("123"));
+}
+
+// On Linux a letter alone on a focused button is no access key: it presses nothing.
+void TstLayout::bareLetterOnButton()
+{
+    const bool presses = rt::KeyRulesOf(rt::Platform::Linux).bareLetterOnButton == rt::BareLetterOnButton::PressesAccessKey;
+    w->SetText("DIAMETRO", "10");
+    QWidget *salir = w->control("SALIR");
+    salir->setFocus();
+    QTest::keyClick(salir, Qt::Key_R);
+    QCOMPARE(TextOf(w->control("RESULTADO")).startsWith("Para el CIRCULO"), presses);
+    QCOMPARE(QApplication::focusWidget(), salir);
+    QVERIFY(w->isVisible());
 }
 
 void TstLayout::resizeKeepsPlaces()

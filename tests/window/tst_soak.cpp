@@ -8,6 +8,7 @@
 #include "qt/controls.h"
 #include "figures.h"
 #include "runtime_error.h"
+#include "../soak_inputs.h"
 
 #include <QAction>
 #include <QFile>
@@ -20,18 +21,27 @@
 
 namespace {
 
-const QStringList kBoxes{"LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"};
-const QString kManual = "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de "
-                        "la figura que se desea calcular, y luego pulsar el respectivo boton";
-const QString kNotYet = "OPCION NO IMPLEMENTADA AUN";
-const QString kSample = "La superficie es:  xx M2 y el per\u00edmetro es:  yy ML para la figura  requerida, con las "
-                        "medidas indicadas en sus respectivos recuadros";
+namespace soak = torvalen::soak;
 
-// Numbers at the edges of the double range, and texts that only start like numbers.
-const QStringList kEdges{"1.7976931348623157E+308", "-1.7976931348623157E+308", "2E+154", "1.4E+154",
-                         "1E-320", "4.9406564584124654E-324", "-0", "1e309", "-1e309", "0.5", "",
-                         "1e-400", "9.999999999999999e307", "12abc", "2,5", " \t7", "+.5", ".", "-", "e5",
-                         "1.79769313486232E+308", "123456789012345678901234567890"};
+QString Q(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+QString Q(const std::u32string &text)
+{
+    return QString::fromUcs4(text.data(), qsizetype(text.size()));
+}
+
+const QStringList kBoxes = [] {
+    QStringList boxes;
+    for (const std::string &box : soak::kBoxes)
+        boxes << Q(box);
+    return boxes;
+}();
+const QString kManual = Q(soak::kManual);
+const QString kNotYet = Q(soak::kNotYet);
+const QString kSample = Q(soak::kSample);
 
 // A field of /proc/self/status in kB: VmRSS, and its parts RssAnon and RssFile.
 long StatusKb(const QByteArray &field)
@@ -44,65 +54,6 @@ long StatusKb(const QByteArray &field)
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLong();
     return -1;
 }
-
-class Session {
-public:
-    // Text characters come from a pool of code points drawn once over all of Unicode, astral
-    // planes included: Qt caches a glyph and its fallback font per character met, so a pool
-    // fills those caches within the first thousand commands and any growth after that is a leak.
-    explicit Session(quint64 seed) : rng_(seed)
-    {
-        while (pool_.size() < 1500) {
-            const char32_t c = pick(3) == 0 ? char32_t(pick(0x110000)) : char32_t(pick(0x3000));
-            if (c < 0xD800 || c > 0xDFFF)
-                pool_.push_back(c);
-        }
-    }
-
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-
-    // Any text a user could get into a box: empty, numbers, edges, any Unicode, 100 KB long.
-    QString longText() { return QString(100 * 1024, QChar('0' + pick(10))).insert(1, '.'); }
-
-    QString text()
-    {
-        switch (pick(12)) {
-        case 0:
-            return {};
-        case 1:
-        case 2:
-        case 3:
-            return kEdges.at(pick(kEdges.size()));
-        case 4:
-        case 5: { // a plain number, sometimes with an exponent
-            QString s = pick(4) == 0 ? "-" : "";
-            for (int i = 0, n = 1 + pick(18); i < n; ++i)
-                s += QChar('0' + pick(10));
-            if (pick(2))
-                s += "." + QString::number(pick(100000));
-            if (pick(3) == 0)
-                s += QString("E%1%2").arg(pick(2) ? "+" : "-").arg(pick(330));
-            return s;
-        }
-        case 6:
-            if (pick(25) == 0)
-                return longText();
-            [[fallthrough]];
-        default: { // any Unicode scalar value, astral planes included
-            QString s;
-            for (int i = 0, n = pick(24); i < n; ++i) {
-                const char32_t c = pool_[pick(int(pool_.size()))];
-                s += QString::fromUcs4(&c, 1);
-            }
-            return s;
-        }
-        }
-    }
-
-private:
-    std::mt19937_64 rng_;
-    std::vector<char32_t> pool_;
-};
 
 } // namespace
 
@@ -240,7 +191,7 @@ void TstSoak::soak()
                              ? qEnvironmentVariable("TORVALEN_SOAK_SEED").toULongLong()
                              : 20261213;
     qInfo("%d commands, seed %llu", commands, seed);
-    Session session(seed);
+    soak::Inputs session(seed);
     w = OpenWindow();
     // Counted, not kept: a spy's growing list would be the soak's own leak.
     int reported = 0, lastNumber = 0;
@@ -336,7 +287,7 @@ void TstSoak::soak()
             step = "type into " + box;
             changesBoxes = true;
             expected = before.result;
-            typedText = type(box, i <= 10 ? session.longText() : session.text());
+            typedText = type(box, i <= 10 ? Q(session.longText()) : Q(session.text()));
             break;
         }
         case 9: { // a hidden button, the only way left to press one

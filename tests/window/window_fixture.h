@@ -20,7 +20,11 @@
 // The form with its table bound, made before the Qt window that is built from its plan.
 struct PreparedForm {
     TORVALEN form;
-    PreparedForm() { rt::Prepare(form, torvalen::Program()); }
+    PreparedForm()
+    {
+        rt::Prepare(form, torvalen::Program());
+        rt::qt::UseInterfaceFont(form.plan());
+    }
 };
 
 // The real window over the Qt host, with the form's text access by name at hand.

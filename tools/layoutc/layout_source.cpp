@@ -1,5 +1,8 @@
 #include "layout_source.h"
 
+#include "bytes.h"
+#include "image.h"
+
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -9,6 +12,8 @@
 namespace layout {
 
 namespace {
+
+using rt::Quoted;
 
 // Why one value cannot be read; the parser puts "file:line: key: " in front of it.
 class ValueError : public std::runtime_error {
@@ -40,11 +45,6 @@ constexpr KeyEntry kKeys[] = {
 
 constexpr const char *kIdentifierKeys[3] = {"first", "second", "type"};
 constexpr std::uint8_t kCentred = 2;
-
-std::string Quoted(std::string_view s)
-{
-    return "«" + std::string(s) + "»";
-}
 
 bool IsIdentifier(std::string_view s)
 {
@@ -544,6 +544,10 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
             throw ValueError("la imagen " + Quoted(name) + " no es un BMP (no empieza por «BM»)");
         if (bytes.size() > 0xFFFFFFF0u)
             throw ValueError("la imagen " + Quoted(name) + " es demasiado grande");
+        // The program shows only what the run time decodes: refused here, not found blank there.
+        if (rt::DecodeBmp(bytes).empty())
+            throw ValueError("la imagen " + Quoted(name) +
+                             " no es un BMP sin comprimir de 1, 4, 8, 24 o 32 bits, o está dañada");
         o.picture = std::move(bytes);
         break;
     }

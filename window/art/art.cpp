@@ -1,5 +1,7 @@
 #include "art.h"
 
+#include "bytes.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>
@@ -327,14 +329,12 @@ IconImage indexed(const QImage &img, int bpp, const QList<QRgb> &palette)
 
 void putU16(QByteArray &b, quint16 v)
 {
-    b.append(char(v & 0xFF));
-    b.append(char(v >> 8));
+    rt::AppendLittleEndian(b, v, 2);
 }
 
 void putU32(QByteArray &b, quint32 v)
 {
-    putU16(b, quint16(v & 0xFFFF));
-    putU16(b, quint16(v >> 16));
+    rt::AppendLittleEndian(b, v, 4);
 }
 
 int rowBytes(int width, int bpp) { return (width * bpp + 31) / 32 * 4; }

@@ -1,0 +1,139 @@
+// The Win32 window's keyboard, as the plan's key rules for Windows say: Tab and Shift+Tab along
+// the plan's tab order, access keys, Return on a button, Ctrl+A in a text box; and the focus
+// kept while the window is away and given back when it returns.
+#include "win32/window.h"
+
+#include "form.h"
+
+#include <commctrl.h>
+
+namespace rt::win32 {
+namespace {
+
+bool IsEdit(HWND hwnd)
+{
+    wchar_t name[16] = L"";
+    GetClassNameW(hwnd, name, 16);
+    return _wcsicmp(name, L"Edit") == 0;
+}
+
+bool IsButton(HWND hwnd)
+{
+    wchar_t name[16] = L"";
+    GetClassNameW(hwnd, name, 16);
+    return _wcsicmp(name, L"Button") == 0;
+}
+
+} // namespace
+
+int Window::ButtonForKey(wchar_t key) const
+{
+    const int i = form_.plan().buttonForKey(AccessKeyOf(key));
+    return i >= 0 && controls_[std::size_t(i)] && IsWindowEnabled(controls_[std::size_t(i)]) ? i : -1;
+}
+
+bool Window::MoveFocus(bool forward)
+{
+    // The next stop that can take the focus now, wrapping round; a stop whose control is
+    // disabled is passed over, as the dialog manager would.
+    const WindowPlan &plan = form_.plan();
+    int at = IndexOf(GetFocus());
+    for (std::size_t tries = 0; tries < plan.tabOrder.size(); ++tries) {
+        at = plan.nextTabStop(at, forward);
+        if (at < 0)
+            return false;
+        HWND next = controls_[std::size_t(at)];
+        if (!next || !IsWindowVisible(next) || !IsWindowEnabled(next))
+            continue;
+        // As the dialog manager does: a box entered by Tab has its whole text selected.
+        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            SendMessageW(next, EM_SETSEL, 0, -1);
+        SetFocus(next);
+        return true;
+    }
+    return false;
+}
+
+void Window::RememberFocus()
+{
+    if (HWND focus = GetFocus(); focus && IsChild(hwnd_, focus))
+        lastFocus_ = focus;
+}
+
+void Window::Click(int button)
+{
+    // As a click of the mouse would, at once, and the focus stays where it is.
+    SendMessageW(hwnd_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(controls_[std::size_t(button)]), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(controls_[std::size_t(button)]));
+}
+
+bool Window::PreTranslate(MSG &msg)
+{
+    if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd)))
+        return false;
+    const HWND focus = GetFocus();
+    switch (msg.message) {
+    case WM_SYSCHAR: {
+        // Alt+letter: a button's access key presses it, a menu's opens it (the system does
+        // that), and any other letter or digit does nothing, without the system's beep.
+        const auto c = wchar_t(msg.wParam);
+        if (!IsCharAlphaNumericW(c))
+            return false;
+        if (const int button = ButtonForKey(c); button >= 0 && keys_.altLetterPressesAtOnce) {
+            Click(button);
+            return true;
+        }
+        return !form_.plan().menuForKey(AccessKeyOf(c));
+    }
+    case WM_CHAR: {
+        // A letter alone where no text is typed, where the platform makes it an access key.
+        const auto c = wchar_t(msg.wParam);
+        if (keys_.bareLetterOnButton == BareLetterOnButton::PressesAccessKey && focus && !IsEdit(focus) &&
+            IsCharAlphaNumericW(c)) {
+            if (const int button = ButtonForKey(c); button >= 0) {
+                Click(button);
+                return true;
+            }
+        }
+        break;
+    }
+    case WM_KEYDOWN: {
+        const bool ctrl = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+        if (msg.wParam == 'A' && ctrl && !alt && focus && IsEdit(focus)) {
+            // The system's multi-line edit control does not select all by itself.
+            SendMessageW(focus, EM_SETSEL, 0, -1);
+            return true;
+        }
+        // Ctrl+Tab too, as the dialog manager took it: never along the order of making.
+        if (msg.wParam == VK_TAB && !alt)
+            return MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        if (msg.wParam == VK_SPACE && !keys_.spacePressesFocused && focus && IsButton(focus))
+            return true;
+        if (msg.wParam == VK_RETURN && keys_.returnPressesFocused && !ctrl && !alt && focus && IsButton(focus)) {
+            const int button = IndexOf(focus);
+            if (button >= 0) {
+                Click(button);
+                return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return IsDialogMessageW(hwnd_, &msg) != FALSE;
+}
+
+int RunMessageLoop(Window &window)
+{
+    MSG msg{};
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (window.PreTranslate(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return int(msg.wParam);
+}
+
+} // namespace rt::win32

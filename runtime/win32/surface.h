@@ -1,0 +1,15 @@
+// The window surface: the client area's own background, on which the form's printed lines are
+// drawn. The lines live in the form, so they come back whenever the window is repainted.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace rt::win32 {
+
+// Paints the lines from the top-left, one under the other, in `font` (WM_PAINT of `window`).
+void PaintSurface(HWND window, const std::vector<std::string> &lines, HFONT font);
+
+} // namespace rt::win32

@@ -1,0 +1,397 @@
+// The rules of the window plan, each on a small made-up description: captions and access keys,
+// alignment, font styles, the kinds of control, hidden controls, menus, focus, reading order,
+// pictures, keys and what is refused. Every host follows these; a wrong rule shows here first.
+#include "plan.h"
+#include "runtime_error_check.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::ControlKind;
+using rt::Kind;
+using rt::ObjectRecord;
+
+// Twips: 15 to a pixel.
+rt::Place Twips(int x, int y, int width, int height)
+{
+    return {x * 15, y * 15, width * 15, height * 15};
+}
+
+ObjectRecord Object(Kind kind, std::string name, std::optional<std::string> caption = std::nullopt,
+                    std::optional<rt::Place> place = std::nullopt)
+{
+    ObjectRecord o;
+    o.kind = kind;
+    o.name = std::move(name);
+    o.caption = std::move(caption);
+    o.place = place;
+    return o;
+}
+
+// A window "F" and then `objects`, numbered in order from 1.
+rt::Description Form(std::vector<ObjectRecord> objects)
+{
+    rt::Description d;
+    d.objects.push_back(Object(Kind::Window, "F", "Ventana", Twips(10, 20, 300, 200)));
+    for (ObjectRecord &o : objects) {
+        o.number = int(d.objects.size());
+        d.objects.push_back(std::move(o));
+    }
+    return d;
+}
+
+rt::WindowPlan PlanOf(std::vector<ObjectRecord> objects)
+{
+    return rt::MakePlan(Form(std::move(objects)));
+}
+
+ObjectRecord WithTab(ObjectRecord o, int tab)
+{
+    o.tabIndex = tab;
+    return o;
+}
+
+ObjectRecord Hidden(ObjectRecord o)
+{
+    o.visible = false;
+    return o;
+}
+
+std::vector<std::string> Names(const rt::WindowPlan &plan, const std::vector<int> &indices)
+{
+    std::vector<std::string> names;
+    for (int i : indices)
+        names.push_back(i < 0 ? "(none)" : plan.controls.at(std::size_t(i)).name);
+    return names;
+}
+
+// A 24-bit BMP of one pixel, 0xRRGGBB.
+std::vector<std::uint8_t> OnePixelBmp(std::uint32_t rgb)
+{
+    std::vector<std::uint8_t> b(58, 0);
+    const auto put = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), b.begin() + std::ptrdiff_t(at));
+    };
+    put(0, {'B', 'M', 58}), put(10, {54});
+    put(14, {40}), put(18, {1}), put(22, {1}), put(26, {1}), put(28, {24});
+    put(54, {std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16)});
+    return b;
+}
+
+} // namespace
+
+TEST_CASE("captions: what shows, what toolkits that read marks take, and the access key")
+{
+    struct Row {
+        Kind kind;
+        const char *stored;
+        const char *marked;
+        const char *shown;
+        char32_t key;
+    };
+    const Row rows[] = {
+        {Kind::CommandButton, "CI&RCULO", "CI&RCULO", "CIRCULO", U'R'},
+        {Kind::CommandButton, "&salir", "&salir", "salir", U'S'},          // upper-cased
+        {Kind::CommandButton, "&&Sí", "&&Sí", "&Sí", 0},                   // "&&" is an "&", no key
+        {Kind::CommandButton, "A&&B&c", "A&&B&c", "A&Bc", U'C'},           // the key after an "&&"
+        {Kind::CommandButton, "&a&b", "&a&b", "ab", U'A'},                 // the first mark wins
+        {Kind::CommandButton, "&ó", "&ó", "ó", U'\u00d3'},                 // an accented key, upper-cased
+        {Kind::CommandButton, "a&ñ", "a&ñ", "añ", U'\u00d1'},
+        {Kind::CommandButton, "&1", "&1", "1", U'1'},
+        {Kind::CommandButton, "fin&", "fin&", "fin&", 0},                  // nothing after the mark
+        {Kind::CommandButton, "x&\xC3", "x&\xC3", "x\xC3", 0},           // a letter cut short: no key
+        {Kind::CommandButton, "&€uro", "&€uro", "€uro", 0},               // beyond the Western letters: no key
+        {Kind::CommandButton, "", "", "", 0},
+        {Kind::Label, "A&B", "A&&B", "A&B", 0},                            // a label shows its "&"
+        {Kind::Label, "&&", "&&&&", "&&", 0},
+        {Kind::Label, "Medición", "Medición", "Medición", 0},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(r.stored);
+        const rt::WindowPlan plan = PlanOf({Object(r.kind, "C", r.stored)});
+        const rt::Caption &c = plan.controls.at(0).caption;
+        CHECK(c.marked == r.marked);
+        CHECK(c.shown == r.shown);
+        CHECK(c.accessKey == r.key);
+    }
+    CHECK(PlanOf({Object(Kind::CommandButton, "C")}).controls[0].caption == rt::Caption{});
+}
+
+TEST_CASE("access keys as typed: plain and Western letters upper-cased, the rest as they are")
+{
+    const std::pair<char32_t, char32_t> rows[] = {
+        {U'a', U'A'}, {U'z', U'Z'}, {U'A', U'A'}, {U'5', U'5'}, {U'\u00e1', U'\u00c1'}, {U'\u00fe', U'\u00de'},
+        {U'\u00f7', U'\u00f7'}, // the division sign is no letter
+        {U'\u00df', U'\u00df'}, {U'@', U'@'}, {U'\u0101', U'\u0101'},
+    };
+    for (const auto &[typed, key] : rows) {
+        CAPTURE(int(typed));
+        CHECK(rt::AccessKeyOf(typed) == key);
+    }
+}
+
+TEST_CASE("label alignment: 0 left, 1 right, 2 centred, none left")
+{
+    const std::pair<std::optional<std::uint8_t>, rt::Align> rows[] = {
+        {std::nullopt, rt::Align::Left}, {0, rt::Align::Left}, {1, rt::Align::Right}, {2, rt::Align::Centre}};
+    for (const auto &[stored, align] : rows) {
+        CAPTURE(int(stored.value_or(255)));
+        ObjectRecord label = Object(Kind::Label, "L", "x");
+        label.alignment = stored;
+        CHECK(PlanOf({label}).controls[0].align == align);
+    }
+}
+
+TEST_CASE("fonts: each style bit, the weight kept in range, the points as stored, the kind of face")
+{
+    struct Row {
+        const char *name;
+        std::uint8_t style;
+        std::uint16_t weight;
+        std::uint32_t size;
+        rt::FontPlan plan;
+    };
+    const Row rows[] = {
+        {"plain", 0x00, 400, 97500, {"Times New Roman", 9.75, 400, false, false, false, rt::FaceKind::Serif}},
+        {"bold bit alone", 0x01, 400, 80000, {"Arial", 8, 400, false, false, false, rt::FaceKind::SansSerif}},
+        {"italic", 0x02, 400, 80000, {"Arial", 8, 400, true, false, false, rt::FaceKind::SansSerif}},
+        {"underline", 0x04, 700, 120000, {"Courier New", 12, 700, false, true, false, rt::FaceKind::Monospace}},
+        {"strike-out", 0x08, 400, 82500, {"Ubuntu", 8.25, 400, false, false, true, rt::FaceKind::Unknown}},
+        {"all three", 0x0E, 400, 82500, {"ms sans serif", 8.25, 400, true, true, true, rt::FaceKind::SansSerif}},
+        {"weight 0", 0x00, 0, 82500, {"Arial", 8.25, 1, false, false, false, rt::FaceKind::SansSerif}},
+        {"weight 2000", 0x00, 2000, 82500, {"Arial", 8.25, 1000, false, false, false, rt::FaceKind::SansSerif}},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(r.name);
+        ObjectRecord label = Object(Kind::Label, "L", "x");
+        label.font = rt::FontSpec{1, 0, r.style, r.weight, r.size, r.plan.family};
+        const rt::WindowPlan plan = PlanOf({label});
+        REQUIRE(plan.controls[0].font);
+        CHECK(*plan.controls[0].font == r.plan);
+    }
+    CHECK_FALSE(PlanOf({Object(Kind::Label, "L", "x")}).controls[0].font);
+    const rt::WindowPlan plan = PlanOf({});
+    CHECK(plan.interfaceFont == rt::FontPlan{"Arial", 8.25, 400, false, false, false, rt::FaceKind::SansSerif});
+}
+
+TEST_CASE("each kind of control: kind, focus, role and what a screen reader says")
+{
+    struct Row {
+        const char *name;
+        ObjectRecord stored;
+        ControlKind kind;
+        bool tabStop;
+        rt::Role role;
+        const char *spoken;
+    };
+    ObjectRecord single = Object(Kind::TextBox, "Caja");
+    single.multiLine = false;
+    ObjectRecord multi = Object(Kind::TextBox, "Varias");
+    multi.multiLine = true;
+    const Row rows[] = {
+        {"button", Object(Kind::CommandButton, "B", "&Pulsar"), ControlKind::Button, true, rt::Role::Button, "Pulsar"},
+        {"text box", Object(Kind::TextBox, "Caja"), ControlKind::TextBox, true, rt::Role::Text, "Caja"},
+        {"single line", single, ControlKind::TextBox, true, rt::Role::Text, "Caja"},
+        {"several lines", multi, ControlKind::ResultBox, true, rt::Role::Text, "Varias"},
+        {"label", Object(Kind::Label, "L", "A&B"), ControlKind::Label, false, rt::Role::Label, "A&B"},
+        {"picture box", Object(Kind::PictureBox, "Dibujo"), ControlKind::PictureBox, true, rt::Role::Graphic, "Dibujo"},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(r.name);
+        const rt::WindowPlan plan = PlanOf({WithTab(r.stored, 0)});
+        const rt::ControlPlan &c = plan.controls.at(0);
+        CHECK(c.number == 1);
+        CHECK(c.kind == r.kind);
+        CHECK(c.tabStop == r.tabStop);
+        CHECK(c.role == r.role);
+        CHECK(c.spokenName == r.spoken);
+        CHECK(c.visible);
+        CHECK(plan.tabOrder == (r.tabStop ? std::vector<int>{0} : std::vector<int>{}));
+        CHECK(plan.firstFocus == (r.tabStop ? 0 : -1));
+    }
+}
+
+TEST_CASE("places in pixels, back colours as 0xRRGGBB, labels fitted to their captions")
+{
+    ObjectRecord box = Object(Kind::TextBox, "T", std::nullopt, rt::Place{150, 307, 1500, 374});
+    box.backColour = 0x00C08040; // 0x00BBGGRR
+    ObjectRecord label = Object(Kind::Label, "L", "x", Twips(1, 2, 3, 4));
+    label.autoSize = true;
+    const rt::WindowPlan plan =
+        PlanOf({box, label, Object(Kind::CommandButton, "B"), Object(Kind::Label, "Fija", "x", Twips(1, 2, 3, 4))});
+    CHECK(plan.client == rt::Rect{10, 20, 300, 200});
+    CHECK(plan.name == "F");
+    CHECK(plan.caption == "Ventana");
+    CHECK_FALSE(plan.resizable);
+    CHECK(plan.controls[0].rect == rt::Rect{10, 20, 100, 24}); // whole pixels, cut down
+    CHECK(plan.controls[0].back == rt::Rgb{0x4080C0});
+    CHECK(plan.controls[0].back->red() == 0x40);
+    CHECK(plan.controls[0].back->blue() == 0xC0);
+    CHECK_FALSE(plan.controls[0].fitToCaption);
+    CHECK(plan.controls[1].rect == rt::Rect{1, 2, 3, 4});
+    CHECK(plan.controls[1].fitToCaption);
+    CHECK_FALSE(plan.controls[1].back);
+    CHECK(plan.controls[2].rect == rt::Rect{});
+    CHECK_FALSE(plan.controls[3].fitToCaption); // a label that stores no AutoSize keeps its size
+}
+
+TEST_CASE("a hidden control takes no focus, no access key and no place in the reading order")
+{
+    const rt::WindowPlan plan = PlanOf({
+        WithTab(Hidden(Object(Kind::CommandButton, "Oculto", "&Oculto", Twips(0, 0, 50, 20))), 0),
+        WithTab(Object(Kind::CommandButton, "Otro", "&Otro", Twips(0, 30, 50, 20)), 1),
+        WithTab(Object(Kind::TextBox, "Caja", std::nullopt, Twips(60, 30, 50, 20)), 2),
+    });
+    CHECK_FALSE(plan.controls[0].visible);
+    CHECK_FALSE(plan.controls[0].tabStop);
+    CHECK(Names(plan, plan.tabOrder) == std::vector<std::string>{"Otro", "Caja"});
+    CHECK(Names(plan, plan.readingOrder) == std::vector<std::string>{"Otro", "Caja"});
+    CHECK(Names(plan, plan.makingOrder()) == std::vector<std::string>{"Otro", "Caja", "Oculto"});
+    CHECK(plan.firstFocus == 1);
+    CHECK(plan.buttonForKey(U'O') == 1);
+    CHECK(plan.buttonForKey(U'X') == -1);
+    CHECK(plan.buttonForKey(0) == -1);
+    CHECK(PlanOf({Hidden(Object(Kind::CommandButton, "Solo", "&Solo"))}).buttonForKey(U'S') == -1);
+}
+
+TEST_CASE("focus: tab indices in order, only controls that take it, wrapping both ways")
+{
+    const rt::WindowPlan plan = PlanOf({
+        WithTab(Object(Kind::Label, "Rotulo", "x"), 0), // a label takes no focus
+        WithTab(Object(Kind::TextBox, "C"), 7),
+        WithTab(Object(Kind::CommandButton, "A", "A"), 2),
+        Object(Kind::CommandButton, "SinIndice", "s"), // no tab index: no stop
+        WithTab(Object(Kind::PictureBox, "B"), 5),
+    });
+    CHECK(Names(plan, plan.tabOrder) == std::vector<std::string>{"A", "B", "C"});
+    CHECK(plan.controls[std::size_t(plan.firstFocus)].name == "A");
+
+    struct Step {
+        const char *from;
+        bool forward;
+        const char *to;
+    };
+    const Step steps[] = {
+        {"A", true, "B"}, {"B", true, "C"},  {"C", true, "A"},  // wraps round
+        {"A", false, "C"}, {"C", false, "B"}, {"B", false, "A"},
+        {"Rotulo", true, "A"}, {"Rotulo", false, "A"},           // from no stop: the first
+    };
+    for (const Step &s : steps) {
+        CAPTURE(s.from);
+        CAPTURE(s.forward);
+        CHECK(Names(plan, {plan.nextTabStop(plan.indexOf(s.from), s.forward)}) == std::vector<std::string>{s.to});
+    }
+    CHECK(plan.nextTabStop(-1, true) == plan.firstFocus);
+    const rt::WindowPlan none = PlanOf({Object(Kind::Label, "L", "x")});
+    CHECK(none.firstFocus == -1);
+    CHECK(none.nextTabStop(0, true) == -1);
+}
+
+TEST_CASE("reading order: bands of overlapping heights top to bottom, left to right within a band")
+{
+    const rt::WindowPlan plan = PlanOf({
+        Object(Kind::Label, "Abajo", "x", Twips(0, 100, 50, 10)),
+        Object(Kind::TextBox, "DerechaAlta", std::nullopt, Twips(200, 10, 50, 25)),
+        Object(Kind::CommandButton, "Izquierda", "x", Twips(0, 20, 50, 25)),   // overlaps the one above
+        Object(Kind::Label, "Centro", "x", Twips(100, 40, 50, 10)),            // overlaps Izquierda
+        Object(Kind::Label, "Titulo", "x", Twips(100, 0, 50, 8)),
+        Object(Kind::Label, "Toca", "x", Twips(0, 8, 50, 2)), // starts where Titulo ends: a band of its own
+    });
+    CHECK(Names(plan, plan.readingOrder) ==
+          std::vector<std::string>{"Titulo", "Toca", "Izquierda", "Centro", "DerechaAlta", "Abajo"});
+    CHECK(plan.makingOrder() == plan.readingOrder);
+}
+
+TEST_CASE("menus: each item under its own top menu, in order, with access keys")
+{
+    ObjectRecord first = Object(Kind::Menu, "Archivo", "&Archivo");
+    first.opensList = true;
+    ObjectRecord second = Object(Kind::Menu, "Ayuda", "Ay&uda");
+    second.opensList = true;
+    const auto item = [](const char *name, const char *caption, int parent) {
+        ObjectRecord o = Object(Kind::Menu, name, caption);
+        o.parent = parent;
+        return o;
+    };
+    const rt::WindowPlan plan = PlanOf({Object(Kind::CommandButton, "B", "b"), first, item("Abrir", "&Abrir", 2),
+                                        item("Salir", "Sa&lir", 2), second, item("Acerca", "Acerca &de", 5)});
+    REQUIRE(plan.menus.size() == 2);
+    CHECK(plan.controls.size() == 1);
+    CHECK(plan.menus[0].name == "Archivo");
+    CHECK(plan.menus[0].number == 2);
+    CHECK(plan.menus[0].caption.accessKey == U'A');
+    REQUIRE(plan.menus[0].items.size() == 2);
+    CHECK(plan.menus[0].items[0].name == "Abrir");
+    CHECK(plan.menus[0].items[0].number == 3);
+    CHECK(plan.menus[0].items[1].caption.shown == "Salir");
+    CHECK(plan.menus[0].items[1].caption.accessKey == U'L');
+    CHECK(plan.menus[1].caption.accessKey == U'U');
+    REQUIRE(plan.menus[1].items.size() == 1);
+    CHECK(plan.menus[1].items[0].name == "Acerca");
+    CHECK(plan.menus[1].items[0].number == 6);
+    CHECK(plan.menuForKey(U'A'));
+    CHECK(plan.menuForKey(U'U'));
+    CHECK_FALSE(plan.menuForKey(U'L')); // an item's key works only inside its open menu
+    CHECK_FALSE(plan.menuForKey(0));
+}
+
+TEST_CASE("pictures: decoded for every host, or the description refused")
+{
+    ObjectRecord picture = Object(Kind::PictureBox, "P");
+    picture.picture = OnePixelBmp(0x123456);
+    const rt::WindowPlan plan = PlanOf({picture});
+    REQUIRE(plan.controls[0].picture.width == 1);
+    CHECK(plan.controls[0].picture.at(0, 0) == 0xFF123456u);
+    CHECK(PlanOf({Object(Kind::PictureBox, "P")}).controls[0].picture.empty());
+
+    picture.picture[30] = 1; // compressed
+    CHECK_RUNTIME_ERROR(PlanOf({picture}), rt::ErrorNumber::BadDescription,
+                        "La imagen de \u00abP\u00bb no es un BMP sin comprimir de 1, 4, 8, 24 o 32 bits");
+}
+
+TEST_CASE("what cannot make a window is refused")
+{
+    CHECK_RUNTIME_ERROR(rt::MakePlan(rt::Description{}), rt::ErrorNumber::BadDescription,
+                        "La descripci\u00f3n no empieza por una ventana");
+    rt::Description buttonFirst;
+    buttonFirst.objects.push_back(Object(Kind::CommandButton, "B", "b"));
+    CHECK_RUNTIME_ERROR(rt::MakePlan(buttonFirst), rt::ErrorNumber::BadDescription,
+                        "La descripci\u00f3n no empieza por una ventana");
+    CHECK_RUNTIME_ERROR(PlanOf({Object(Kind::Window, "Otra")}), rt::ErrorNumber::BadDescription,
+                        "Objeto inesperado en la descripci\u00f3n: Otra");
+
+    const rt::AccessibleText unknown[] = {{"NADA", "x", ""}};
+    CHECK_RUNTIME_ERROR(rt::MakePlan(Form({Object(Kind::TextBox, "T")}), unknown), rt::ErrorNumber::UnknownControl,
+                        "No existe el control \u00abNADA\u00bb");
+    const rt::AccessibleText given[] = {{"T", "Caja", "Donde se escribe"}};
+    const rt::WindowPlan plan = rt::MakePlan(Form({Object(Kind::TextBox, "T")}), given);
+    CHECK(plan.controls[0].spokenName == "Caja");
+    CHECK(plan.controls[0].spokenDescription == "Donde se escribe");
+}
+
+TEST_CASE("keys: the same on every platform but for a bare letter on a button")
+{
+    struct Row {
+        rt::Platform platform;
+        rt::BareLetterOnButton bareLetter;
+    };
+    const Row rows[] = {
+        {rt::Platform::Linux, rt::BareLetterOnButton::Nothing},
+        {rt::Platform::Windows, rt::BareLetterOnButton::PressesAccessKey},
+        {rt::Platform::Browser, rt::BareLetterOnButton::Nothing},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(int(r.platform));
+        const rt::KeyRules keys = rt::KeyRulesOf(r.platform);
+        CHECK(keys.altLetterPressesAtOnce);
+        CHECK(keys.returnPressesFocused);
+        CHECK(keys.spacePressesFocused);
+        CHECK(keys.bareLetterOnButton == r.bareLetter);
+    }
+}
