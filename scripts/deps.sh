@@ -17,6 +17,8 @@ packages=(
   g++-mingw-w64-x86-64 wine                    # torvalen.exe, cross-built and tested under Wine
   doctest-dev                                  # the plain C++ tests' framework, header-only
   nsis                                         # the Windows installer, which cpack makes with makensis
+  emscripten                                   # the web edition: C++ to WebAssembly, with node for its tests
+  chromium chromium-driver python3-selenium    # the page's tests in headless Chromium, with real key and mouse events
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 

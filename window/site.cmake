@@ -2,13 +2,17 @@
 # script module and its .wasm, and the icons, all from this origin. The test page
 # (tests/web) links the same program with a hook of its own.
 
-# torvalen_add_page(TARGET DIR [SOURCES src...]): the program as an ES module in DIR, which
-# starts it when loaded, with index.html beside it.
+# torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js]): the program as an ES module
+# in DIR, which starts it when loaded (START: the script appended to do so), with index.html
+# beside it.
 function(torvalen_add_page target dir)
-  cmake_parse_arguments(P "" "" "SOURCES" ${ARGN})
+  cmake_parse_arguments(P "" "START" "SOURCES" ${ARGN})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/window/main_web.cpp ${P_SOURCES})
   target_link_libraries(${target} PRIVATE torvalen_window torvalen_web)
   set(start ${PROJECT_SOURCE_DIR}/runtime/web/start.js)
+  if(P_START)
+    set(start ${P_START})
+  endif()
   target_link_options(${target} PRIVATE
     --bind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=TorvalenPage -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 --extern-post-js ${start})
