@@ -19,6 +19,7 @@ packages=(
   nsis                                         # the Windows installer, which cpack makes with makensis
   emscripten                                   # the web edition: C++ to WebAssembly, with node for its tests
   chromium chromium-driver python3-selenium    # the page's tests in headless Chromium, with real key and mouse events
+  python3-pil                                  # reading their screenshots
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 
