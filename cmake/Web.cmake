@@ -42,4 +42,5 @@ if(TORVALEN_TESTS)
   torvalen_add_core_test(tst_description SOURCES ${PROJECT_SOURCE_DIR}/tests/description/tst_description.cpp
                          LIBS torvalen_rtcore torvalen_description_block)
   add_subdirectory(tests/web)
+  add_subdirectory(fuzz)
 endif()
