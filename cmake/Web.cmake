@@ -28,6 +28,7 @@ endif()
 add_subdirectory(runtime)
 add_subdirectory(calc)
 add_subdirectory(window)
+add_subdirectory(packaging/web)   # torvalen-VERSION-web.zip, made by cpack
 
 if(TORVALEN_TESTS)
   # The core's tables, the same sources as on Linux, under node: built for node alone, ending
