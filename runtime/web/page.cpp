@@ -166,7 +166,12 @@ void Page::Build()
     document_["documentElement"].set("lang", std::string("es")); // the program's locale is Spanish
     document_.set("title", p.caption);
 
-    stage_ = Make(document_, "div", "stage");
+    // The form is the page's main part, headed by the window's caption as a desktop's title
+    // bar gives it: read by screen readers, not shown (the browser shows it as the title).
+    stage_ = Make(document_, "main", "stage");
+    val heading = Make(document_, "h1", "caption");
+    heading.set("textContent", p.caption);
+    stage_.call<void>("append", heading);
     root_ = Make(document_, "div", "form");
     Attr(root_, "id", p.name);
     SetFont(root_, p.interfaceFont);
