@@ -8,6 +8,10 @@
 #   bench/startup.sh [--build DIR] [--runs N] [--warmup N] [--settle MS]
 #                    [--program PATH] [--reference PATH] [--probe PATH] [--gap MS] [--wine DIR]
 #                    [--desktop PATH]
+#   bench/startup.sh --web SITE_DIR [--runs N] [--warmup N]
+#
+# --web times the web edition's page against the same page made static, in headless Chromium
+# (bench/startup_web.py, 40 runs by default), and prints the bytes of the whole site.
 #
 # --wine DIR runs both programs (torvalen.exe and the bare Win32 window) under Wine, in the
 # prefix and session of DIR (scripts/wine.sh), on that session's display; --build then names
@@ -15,6 +19,11 @@
 # (--desktop) holds Wine's desktop open meanwhile, as the desktop of Windows always is.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+if [ "${1:-}" = --web ]; then
+  shift
+  [ $# -ge 1 ] || { echo "usage: bench/startup.sh --web SITE_DIR [--runs N] [--warmup N]" >&2; exit 2; }
+  exec /usr/bin/python3 "$here/startup_web.py" "$@"
+fi
 build=$here/../build
 runs=20 warmup=3 settle=300 gap=0
 program= reference= probe= wine= desktop=

@@ -32,11 +32,12 @@ function(torvalen_add_test name)
   endif()
 endfunction()
 
-# torvalen_add_core_test(NAME SOURCES src... [LIBS lib...] [LABELS label...])
+# torvalen_add_core_test(NAME SOURCES src... [LIBS lib...] [LABELS label...] [ARGS arg...])
 # One doctest executable of plain C++, with no Qt, so that the same tables build for Windows
-# and run there (or under Wine) too. Labelled "core" unless LABELS says otherwise.
+# and run there (or under Wine) too. Labelled "core" unless LABELS says otherwise; ARGS go to
+# doctest's command line.
 function(torvalen_add_core_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
   if(NOT TARGET torvalen_core_test_main)
     _torvalen_core_test_main()
   endif()
@@ -48,7 +49,7 @@ function(torvalen_add_core_test name)
   target_link_libraries(${name} PRIVATE torvalen_core_test_main ${T_LIBS})
   # The tests compute some expected values themselves, with the program's own roundings.
   torvalen_strict_fp(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
 endfunction()
 
@@ -56,7 +57,8 @@ endfunction()
 # comes from Debian's doctest-dev; it is copied into the build tree so that a cross compiler
 # never gets the host's /usr/include on its path.
 function(_torvalen_core_test_main)
-  find_path(TORVALEN_DOCTEST_INCLUDE_DIR doctest/doctest.h NO_CMAKE_FIND_ROOT_PATH
+  # PATHS: emscripten's platform searches its own sysroot only.
+  find_path(TORVALEN_DOCTEST_INCLUDE_DIR doctest/doctest.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
             DOC "Folder holding doctest/doctest.h (Debian: doctest-dev)")
   if(NOT TORVALEN_DOCTEST_INCLUDE_DIR)
     message(FATAL_ERROR "doctest/doctest.h not found: install doctest-dev (scripts/deps.sh)")

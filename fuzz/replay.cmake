@@ -1,6 +1,7 @@
-# The fuzz targets in the Windows build: each replays its seeds once under Wine, as a test,
-# with mingw's C++ library (its own from_chars and to_chars) under the same expectations as
-# the fuzzing on Linux. Included from fuzz/CMakeLists.txt.
+# The fuzz targets in the Windows and web builds: each replays its seeds once, as a test, under
+# Wine with mingw's C++ library (its own from_chars and to_chars), or under node with
+# emscripten's C library, under the same expectations as the fuzzing on Linux. Included from
+# fuzz/CMakeLists.txt.
 include(seeds.cmake)
 torvalen_fuzz_seeds(TARGET torvalen_replay_seeds DIR ${CMAKE_CURRENT_BINARY_DIR}/seeds)
 
@@ -10,6 +11,9 @@ foreach(t conversions figures description)
   target_link_libraries(fuzz_replay_${t} PRIVATE torvalen_fuzz_replay_main torvalen_calc)
   torvalen_strict_fp(fuzz_replay_${t})
   add_dependencies(fuzz_replay_${t} torvalen_replay_seeds)
+  if(EMSCRIPTEN)
+    target_link_options(fuzz_replay_${t} PRIVATE -sNODERAWFS=1) # node's own files: the seeds
+  endif()
   add_test(NAME fuzz_replay_${t} COMMAND fuzz_replay_${t} ${CMAKE_CURRENT_BINARY_DIR}/seeds/${t})
   set_tests_properties(fuzz_replay_${t} PROPERTIES LABELS core TIMEOUT 60)
 endforeach()

@@ -7,10 +7,52 @@
 #include <limits>
 #include <system_error>
 
+#if defined(__EMSCRIPTEN__)
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#endif
+
 namespace rt {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+#if defined(__EMSCRIPTEN__)
+// Emscripten's C++ library converts integers only. Its C library's strtod rounds correctly and
+// takes "." whatever the locale, as its printf does: the numeric locale there is always "C".
+std::from_chars_result DecimalFromChars(const char *first, const char *last, double &value)
+{
+    const std::string text(first, last); // strtod needs the end of the text
+    char *end = nullptr;
+    errno = 0;
+    const double read = std::strtod(text.c_str(), &end);
+    const auto ptr = first + (end - text.c_str());
+    if (errno == ERANGE && (std::isinf(read) || read == 0.0))
+        return {ptr, std::errc::result_out_of_range};
+    value = read;
+    return {ptr, std::errc()};
+}
+
+char *GeneralToChars(char *first, char *last, double value)
+{
+    const int written = std::snprintf(first, std::size_t(last - first), "%.15G", value);
+    return written < 0 ? first : first + std::min<std::ptrdiff_t>(written, last - first - 1);
+}
+#else
+std::from_chars_result DecimalFromChars(const char *first, const char *last, double &value)
+{
+    return std::from_chars(first, last, value, std::chars_format::general);
+}
+
+char *GeneralToChars(char *first, char *last, double value)
+{
+    return std::to_chars(first, last, value, std::chars_format::general, 15).ptr;
+}
+#endif
 
 } // namespace
 
@@ -70,7 +112,7 @@ double MeasureFromText(std::string_view text)
 
     double value = 0.0;
     const char *first = text.data() + start;
-    const auto [ptr, ec] = std::from_chars(first, text.data() + end, value, std::chars_format::general);
+    const auto [ptr, ec] = DecimalFromChars(first, text.data() + end, value);
     if (ec == std::errc::result_out_of_range) {
         if (significant && magnitude + exponent > 0)
             Raise(ErrorNumber::Overflow);
@@ -87,8 +129,7 @@ std::string TextFromNumber(double value)
     if (value == 0.0)
         return "0";
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
+    std::string text(buffer, GeneralToChars(buffer, buffer + sizeof buffer, value));
     for (char &c : text)
         if (c == 'e')
             c = 'E';

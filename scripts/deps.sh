@@ -21,6 +21,9 @@ packages=(
   doctest-dev                                  # the plain C++ tests' framework, header-only
   nsis                                         # the Windows installer, which cpack makes with makensis
   icoutils                                     # wrestool: reading the installer's manifest back
+  emscripten                                   # the web edition: C++ to WebAssembly, with node for its tests
+  chromium chromium-driver python3-selenium    # the page's tests in headless Chromium, with real key and mouse events
+  python3-pil                                  # reading their screenshots
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 
@@ -44,4 +47,13 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^es_ES\.utf-\?8$'; then
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
   $SUDO localedef -i es_ES -f UTF-8 es_ES.UTF-8 || echo "note: could not generate es_ES.UTF-8"
+fi
+
+# The web edition's audits, Lighthouse and axe-core, which Debian lacks: from the npm registry,
+# at the versions that the lock file pins, into the audits' own folder.
+audit=$(cd "$(dirname "$0")/../tests/web/audit" && pwd)
+if ! cmp -s "$audit/package-lock.json" "$audit/node_modules/.torvalen-lock" 2>/dev/null; then
+  echo "Installing the web audits' npm packages (Lighthouse, axe-core)"
+  (cd "$audit" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$audit/package-lock.json" "$audit/node_modules/.torvalen-lock"
 fi

@@ -246,6 +246,8 @@ private slots:
     void largeIconsFollowSmallImage();
     void svgDrawsLargeIcons_data();
     void svgDrawsLargeIcons();
+    void maskableKeepsToTheSafeZone_data();
+    void maskableKeepsToTheSafeZone();
 
     void builtFilesMatch();
     void fixedFilesUnchanged_data();
@@ -708,6 +710,38 @@ void TstArt::svgDrawsLargeIcons()
                 QFAIL(qPrintable(QStringLiteral("(%1,%2): SVG %3, PNG %4")
                                      .arg(x).arg(y).arg(a, 8, 16).arg(b, 8, 16)));
         }
+}
+
+void TstArt::maskableKeepsToTheSafeZone_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : {192, 512})
+        QTest::addRow("%d", size) << size;
+}
+
+void TstArt::maskableKeepsToTheSafeZone()
+{
+    // A launcher may cut away anything outside the middle circle of 80% of the side: there
+    // the icon is ground only, opaque, and the drawing inside fills most of what is left.
+    QFETCH(int, size);
+    constexpr QRgb ground = 0xFFF0F0F0;
+    const QImage img = decodePng(pngBytes(iconMaskable(size, ground)));
+    QCOMPARE(img.size(), QSize(size, size));
+    const double centre = size / 2.0, radius = size * 0.4;
+    QRect drawn;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const QRgb c = img.pixel(x, y);
+            QCOMPARE(qAlpha(c), 255);
+            if (c == ground)
+                continue;
+            drawn |= QRect(x, y, 1, 1);
+            const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
+            if (dx * dx + dy * dy > radius * radius)
+                QFAIL(qPrintable(QStringLiteral("(%1,%2) is drawn outside the safe circle").arg(x).arg(y)));
+        }
+    QVERIFY2(drawn.width() >= size * 2 / 5 && drawn.height() >= size * 2 / 5,
+             qPrintable(QStringLiteral("drawing only %1 x %2").arg(drawn.width()).arg(drawn.height())));
 }
 
 void TstArt::builtFilesMatch()

@@ -447,6 +447,19 @@ QImage iconPng(int size)
     return drawShapes(size);
 }
 
+QImage iconMaskable(int size, QRgb ground)
+{
+    // The largest square inside that circle, drawn from the shapes at its own size.
+    const int inner = int(size * 0.8 / std::sqrt(2.0));
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(ground);
+    QPainter p(&img);
+    const int at = (size - inner) / 2;
+    p.drawImage(at, at, drawShapes(inner));
+    p.end();
+    return img;
+}
+
 QByteArray iconSvg()
 {
     QString svg = QStringLiteral(

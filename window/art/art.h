@@ -45,6 +45,10 @@ QByteArray iconIco();
 // A square ARGB32 rendering of the icon at any size: up to 32 pixels the nearest of the
 // images above, larger ones drawn from the same shapes with smooth edges.
 QImage iconPng(int size);
+// The icon for launchers that cut it to a shape of their own (a "maskable" icon): the square
+// filled with `ground`, the drawing from the shapes inside the middle circle of 80% of the
+// side, which every such shape keeps.
+QImage iconMaskable(int size, QRgb ground);
 // The icon as a scalable SVG document, drawn from those shapes on a 32-unit grid.
 QByteArray iconSvg();
 

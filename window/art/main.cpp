@@ -14,7 +14,8 @@ int usage()
     std::fputs("usage: torvalen_art picture OUT.bmp\n"
                "       torvalen_art icon OUT.ico\n"
                "       torvalen_art png SIZE OUT.png\n"
-               "       torvalen_art svg OUT.svg\n",
+               "       torvalen_art svg OUT.svg\n"
+               "       torvalen_art maskable SIZE RRGGBB OUT.png\n",
                stderr);
     return 2;
 }
@@ -40,6 +41,20 @@ int main(int argc, char **argv)
         return writeFile(argv[2], iconIco()) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "svg") == 0)
         return writeFile(argv[2], iconSvg()) ? 0 : 1;
+    if (argc == 5 && std::strcmp(argv[1], "maskable") == 0) {
+        char *end = nullptr;
+        const long size = std::strtol(argv[2], &end, 10);
+        if (*argv[2] == '\0' || *end != '\0' || size < 48 || size > 1024)
+            return usage();
+        const unsigned long ground = std::strtoul(argv[3], &end, 16);
+        if (std::strlen(argv[3]) != 6 || *end != '\0')
+            return usage();
+        if (!iconMaskable(int(size), 0xFF000000u | QRgb(ground)).save(QString::fromLocal8Bit(argv[4]), "PNG")) {
+            std::fprintf(stderr, "torvalen_art: cannot write %s\n", argv[4]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc == 4 && std::strcmp(argv[1], "png") == 0) {
         char *end = nullptr;
         const long size = std::strtol(argv[2], &end, 10);

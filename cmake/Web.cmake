@@ -1,0 +1,47 @@
+# The web edition: the same calc/, run-time core and window/ built with emscripten
+# (cmake/emscripten.cmake) for a page, over the host in runtime/web. The top-level
+# CMakeLists.txt includes it in place of the Linux branch. The core's tables run under node.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "The web edition is built with -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake")
+endif()
+
+# The build-time generators run here, on Linux: a native build exports its tools.
+set(TORVALEN_HOST_TOOLS "" CACHE FILEPATH
+    "TorvalenHostTools.cmake of a native build of this tree (scripts/build.sh makes build/)")
+if(NOT EXISTS "${TORVALEN_HOST_TOOLS}")
+  message(FATAL_ERROR "The web edition runs the layout compiler and the art tool of a native build: "
+                      "-DTORVALEN_HOST_TOOLS=<native build>/TorvalenHostTools.cmake")
+endif()
+include(${TORVALEN_HOST_TOOLS})
+set(TORVALEN_LAYOUTC torvalen_host::torvalen_layoutc)
+set(TORVALEN_ART torvalen_host::torvalen_art)
+
+# The core raises its run-time error as a C++ exception, which emscripten leaves out unless
+# asked; every object and the link must agree.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+if(TORVALEN_TESTS)
+  enable_testing()
+endif()
+
+add_subdirectory(runtime)
+add_subdirectory(calc)
+add_subdirectory(window)
+add_subdirectory(packaging/web)   # torvalen-VERSION-web.zip, made by cpack
+
+if(TORVALEN_TESTS)
+  # The core's tables, the same sources as on Linux, under node: built for node alone, ending
+  # with main's status, with room for the megabyte texts.
+  add_link_options(-sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+  # Emscripten's C library has the "C" numeric locale alone, so the Spanish run of the
+  # conversions cannot be made; tests/web checks that the conversions ignore the locale there.
+  torvalen_add_core_test(tst_conversions SOURCES ${PROJECT_SOURCE_DIR}/tests/calc/tst_conversions.cpp
+                         LIBS torvalen_rtcore ARGS "--test-case-exclude=*Spanish*")
+  torvalen_add_core_test(tst_figures SOURCES ${PROJECT_SOURCE_DIR}/tests/calc/tst_figures.cpp LIBS torvalen_calc)
+  add_subdirectory(tests/runtime)
+  torvalen_add_core_test(tst_description SOURCES ${PROJECT_SOURCE_DIR}/tests/description/tst_description.cpp
+                         LIBS torvalen_rtcore torvalen_description_block)
+  add_subdirectory(tests/web)
+  add_subdirectory(fuzz)
+endif()

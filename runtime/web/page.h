@@ -1,0 +1,86 @@
+// The page host: the window plan built as the page's elements through emscripten's val, with
+// the browser's clicks, key presses and edits delivered back to rt::Form. Like every host it
+// decides nothing of its own about places, texts, fonts, colours or orders: those are the plan's.
+//
+// What it does: the menu bar and its menus (mouse and keyboard), each control at its plan place,
+// the tab order, access keys, the window surface on a canvas, the run-time error as a modal
+// dialog and the end of the program. What it does not: resizing the form other than scaling it
+// whole to a narrow viewport; showing hidden controls, which get no element at all.
+#pragma once
+
+#include "host.h"
+
+#include <emscripten/val.h>
+
+#include <string>
+#include <vector>
+
+namespace rt {
+class Form;
+struct WindowPlan;
+} // namespace rt
+
+namespace rt::web {
+
+class Page final : public Host {
+public:
+    explicit Page(Form &form);
+    Page(const Page &) = delete;
+    Page &operator=(const Page &) = delete;
+
+    // Builds every element and puts the focus where the plan says.
+    void Build();
+    // Every browser event the page listens to comes here.
+    void HandleEvent(emscripten::val event);
+    Form &form() { return form_; }
+
+    // ---- rt::Host ----
+    std::string Text(const ControlPlan &box) const override;
+    void SetText(const ControlPlan &box, std::string_view text) override;
+    void SurfaceChanged() override;
+    void ShowError(const ErrorReport &report) override;
+    void Quit() override;
+
+private:
+    const WindowPlan &plan() const;
+    void BuildMenus(emscripten::val bar);
+    void BuildControls(emscripten::val client);
+    void BuildDialog();
+    void Layout();
+    void DrawSurface();
+
+    void OnKey(emscripten::val event);
+    void OnClick(emscripten::val event);
+    void OnInput(emscripten::val event);
+    void OnDialogClosed();
+
+    int ControlOf(emscripten::val element) const; // index into plan().controls; -1 for none
+    void MoveFocus(int step);
+    void OpenMenu(int menu);
+    void CloseMenus();
+    void FocusMenuItem(int item);
+    void ChooseItem(int menu, int item);
+
+    Form &form_;
+    emscripten::val document_;
+    emscripten::val stage_;   // sized to the scaled form, so that the page scrolls over all of it
+    emscripten::val root_;    // the form: menu bar and client area
+    emscripten::val surface_; // the canvas of the window surface
+    emscripten::val dialog_;
+    emscripten::val dialogText_;
+    emscripten::val focusBeforeDialog_;
+    emscripten::val focusBeforeMenu_;
+    std::vector<emscripten::val> controls_; // by plan index; undefined where none was made
+    std::vector<emscripten::val> menuTitles_;
+    std::vector<emscripten::val> menuPopups_;
+    std::vector<std::vector<emscripten::val>> menuItems_;
+    int openMenu_ = -1;
+    int activeItem_ = -1;
+    double scale_ = 1.0;
+    bool ended_ = false;
+};
+
+// The page of the running program; null before Start and after a failed one.
+Page *ShownPage();
+
+} // namespace rt::web

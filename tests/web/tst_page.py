@@ -1,0 +1,466 @@
+#!/usr/bin/python3
+"""The web edition's page in headless Chromium, driven with real key and mouse events through
+chromedriver: places against the layout, fonts, colours, focus and tab order, access keys, menus
+by keyboard, every row of the binding table, the error dialog, the copy of LARGO, the window
+surface, what a screen reader is given, small screens, sharpness at three pixel ratios, the end.
+
+Usage: tst_page.py PAGE_DIR   (the test page: the program with its hidden-button hook)
+"""
+import base64
+import functools
+import http.server
+import io
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+PAGE_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else None
+
+CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
+             "medidas indicadas en sus respectivos recuadros")
+MANUAL = ("El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas "
+          "de la figura que se desea calcular, y luego pulsar el respectivo boton")
+NOT_YET = "OPCION NO IMPLEMENTADA AUN"
+MSG_SENTENCE = ("La superficie es:  xx M2 y el perímetro es:  yy ML para la figura  requerida, con "
+                "las medidas indicadas en sus respectivos recuadros")
+
+# Place in the client area (x, y, width, height), in CSS pixels: the layout's twips / 15.
+PLACES = {
+    "Picture1": (344, 8, 97, 65),
+    "SALIR": (376, 288, 65, 41),
+    "DIAMETRO": (160, 304, 57, 25),
+    "CIRCULO": (24, 304, 105, 25),
+    "ALTURA": (280, 248, 57, 25),
+    "BASE": (160, 248, 57, 25),
+    "TRIANGULO": (24, 248, 105, 25),
+    "ANCHO": (280, 192, 57, 25),
+    "LARGO": (160, 192, 57, 25),
+    "CUADRILATERO": (24, 192, 105, 25),
+    "RESULTADO": (24, 96, 417, 57),
+}
+# Labels fit their captions from the stored top-left.
+LABEL_CORNERS = {
+    "Label7": (115, 48), "Label6": (224, 312), "Label5": (344, 256), "Label4": (224, 256),
+    "Label3": (344, 200), "Label2": (224, 200), "Label1": (72, 24),
+}
+TAB_ORDER = ["RESULTADO", "CUADRILATERO", "LARGO", "ANCHO", "TRIANGULO", "BASE", "ALTURA",
+             "CIRCULO", "DIAMETRO", "SALIR", "Picture1"]
+PALE_YELLOW = "rgb(255, 255, 192)"
+LIGHT_YELLOW = "rgb(255, 255, 128)"
+
+
+def serve(directory):
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=directory)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = serve(PAGE_DIR)
+        cls.url = "http://127.0.0.1:%d/" % cls.server.server_address[1]
+        cls.profile = tempfile.mkdtemp(prefix="torvalen-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--test-type", "--window-size=800,600", "--lang=es-ES",
+                     "--user-data-dir=" + cls.profile):
+            options.add_argument(flag)
+        service = Service(executable_path="/usr/bin/chromedriver")
+        cls.driver = webdriver.Chrome(options=options, service=service)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def setUp(self):
+        d = self.driver
+        d.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        if len(d.window_handles) > 1:
+            for extra in d.window_handles[1:]:
+                d.switch_to.window(extra)
+                d.close()
+        d.switch_to.window(d.window_handles[0])
+        d.set_window_size(800, 600)
+        d.get(self.url)
+        self.wait_for_form()
+
+    def wait_for_form(self):
+        WebDriverWait(self.driver, 10).until(
+            lambda d: d.execute_script("return !!window.torvalenModule && !!document.getElementById('RESULTADO')"))
+
+    # ---- helpers ----
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def el(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def value(self, name):
+        return self.js("return document.getElementById(arguments[0]).value", name)
+
+    def focused(self):
+        return self.js("const a = document.activeElement; return a ? a.id : null")
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def alt(self, letter):
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT).perform()
+
+    def type_into(self, name, text):
+        self.el(name).click()
+        self.keys(text)
+
+    def press_hidden(self, name):
+        self.assertTrue(self.js("return window.torvalenModule.pressHidden(arguments[0])", name))
+
+    def surface_ink_rows(self):
+        """Rows of the surface canvas (device pixels) that hold any drawn pixel."""
+        return self.js("""
+            const c = document.querySelector('canvas.surface');
+            const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            const rows = [];
+            for (let y = 0; y < c.height; ++y)
+              for (let x = 0; x < c.width; ++x)
+                if (d[(y * c.width + x) * 4 + 3]) { rows.push(y); break; }
+            return rows;""")
+
+    def ax_nodes(self):
+        return self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+
+    # ---- the window ----
+    def test_title_language_and_icon(self):
+        self.assertEqual(self.driver.title, "TORVALEN BASICOS")
+        self.assertEqual(self.js("return document.documentElement.lang"), "es")
+        self.assertTrue(self.js("return !!document.querySelector('link[rel=icon]')"))
+
+    def test_client_area_under_the_menu_bar(self):
+        client = self.js("const r = document.querySelector('.client').getBoundingClientRect();"
+                         "const m = document.querySelector('.menubar').getBoundingClientRect();"
+                         "return [r.width, r.height, r.top - m.bottom]")
+        self.assertEqual(client, [461, 345, 0])
+
+    def test_places_against_the_layout(self):
+        origin = self.js("const r = document.querySelector('.client').getBoundingClientRect(); return [r.x, r.y]")
+        for name, place in PLACES.items():
+            with self.subTest(control=name):
+                r = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                            "return [r.x, r.y, r.width, r.height]", name)
+                self.assertEqual((r[0] - origin[0], r[1] - origin[1], r[2], r[3]), place)
+        for name, (x, y) in LABEL_CORNERS.items():
+            with self.subTest(label=name):
+                r = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                            "return [r.x, r.y, Math.ceil(r.width), r.height, document.getElementById(arguments[0]).scrollWidth]",
+                            name)
+                self.assertEqual((r[0] - origin[0], r[1] - origin[1]), (x, y))
+                self.assertGreaterEqual(r[2], r[4], "the caption fits its label")
+
+    def test_fonts_and_colours(self):
+        style = ("const s = getComputedStyle(document.getElementById(arguments[0]));"
+                 "return [s.fontFamily, s.fontSize, s.fontWeight, s.backgroundColor]")
+        rows = [
+            ("Label1", '"Times New Roman", serif', "16px", "700", None),
+            ("Label7", '"Times New Roman", serif', "13px", "400", None),
+            ("RESULTADO", '"Times New Roman", serif', "13px", "400", LIGHT_YELLOW),
+            ("LARGO", "Arial, sans-serif", "11px", "400", PALE_YELLOW),
+            ("DIAMETRO", "Arial, sans-serif", "11px", "400", PALE_YELLOW),
+            ("CIRCULO", "Arial, sans-serif", "11px", "400", None),
+            ("Label2", "Arial, sans-serif", "11px", "400", None),
+        ]
+        for name, family, size, weight, back in rows:
+            with self.subTest(control=name):
+                got = self.js(style, name)
+                self.assertEqual(got[:3], [family, size, weight])
+                if back:
+                    self.assertEqual(got[3], back)
+
+    def test_result_box_wraps_without_scroll_bars(self):
+        self.alt("y")
+        self.keys("m")
+        box = self.js("const b = document.getElementById('RESULTADO'); const s = getComputedStyle(b);"
+                      "return [s.overflowX, s.overflowY, s.whiteSpace, b.scrollWidth <= b.clientWidth]")
+        self.assertEqual(box, ["hidden", "hidden", "pre-wrap", True])
+
+    # ---- keyboard ----
+    def test_focus_starts_in_the_result_box(self):
+        self.assertEqual(self.focused(), "RESULTADO")
+
+    def test_tab_order_both_ways(self):
+        seen = [self.focused()]
+        for _ in TAB_ORDER:
+            self.keys(Keys.TAB)
+            seen.append(self.focused())
+        self.assertEqual(seen, TAB_ORDER + TAB_ORDER[:1])
+        back = [self.focused()]
+        for _ in TAB_ORDER:
+            ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+            back.append(self.focused())
+        self.assertEqual(back, TAB_ORDER[:1] + TAB_ORDER[::-1])
+
+    def test_access_keys_press_their_buttons(self):
+        self.type_into("LARGO", "2")
+        self.type_into("BASE", "3")
+        self.type_into("ALTURA", "4")
+        self.type_into("DIAMETRO", "10")
+        rows = [("r", "CIRCULO"), ("d", "CUADRILATERO"), ("t", "TRIANGULO")]
+        for letter, figure in rows:
+            with self.subTest(key="Alt+" + letter):
+                self.alt(letter)
+                self.assertIn(figure, self.value("RESULTADO"))
+                self.assertEqual(self.focused(), "DIAMETRO", "an access key leaves the focus")
+        self.alt("r")
+        self.assertEqual(self.value("RESULTADO"), CIRCLE_10)
+
+    def test_return_and_space_press_a_focused_button(self):
+        self.type_into("DIAMETRO", "10")
+        for key in (Keys.RETURN, " "):
+            with self.subTest(key=repr(key)):
+                self.js("document.getElementById('RESULTADO').value = ''")
+                self.js("document.getElementById('CIRCULO').focus()")
+                self.keys(key)
+                self.assertEqual(self.value("RESULTADO"), CIRCLE_10)
+
+    def test_menus_by_keyboard(self):
+        self.alt("y")
+        self.assertEqual(self.focused(), "Manual")
+        self.assertEqual(self.el("Ayudas").get_attribute("aria-expanded"), "true")
+        self.keys(Keys.ARROW_DOWN)
+        self.assertEqual(self.focused(), "About")
+        self.keys(Keys.ARROW_RIGHT)  # from the last menu round to the first
+        self.assertEqual(self.focused(), "Salir2")
+        self.assertEqual(self.el("Ayudas").get_attribute("aria-expanded"), "false")
+        self.keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.focused(), "Manual")
+        self.keys(Keys.ARROW_LEFT)
+        self.assertEqual(self.focused(), "Cuadrilatero3")
+        self.keys(Keys.ARROW_UP)
+        self.assertEqual(self.focused(), "Circulo3")
+        self.keys(Keys.ESCAPE)
+        self.assertEqual(self.focused(), "RESULTADO", "Escape gives the focus back")
+        self.assertFalse(self.js("return [...document.querySelectorAll('.popup')].some(p => !p.hidden)"))
+        self.assertEqual(self.value("RESULTADO"), "")
+        self.alt("y")
+        self.keys(Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.RETURN)
+        self.assertEqual(self.value("RESULTADO"), NOT_YET, "Graficos > Triangulo by Return")
+        self.alt("y")
+        self.keys("m")
+        self.assertEqual(self.value("RESULTADO"), MANUAL, "an item's access key chooses it")
+        self.assertEqual(self.focused(), "RESULTADO")
+
+    def test_editing_keys_in_a_box(self):
+        self.type_into("LARGO", "12")
+        ctrl = Keys.CONTROL
+        ActionChains(self.driver).key_down(ctrl).send_keys("a").send_keys("x").key_up(ctrl).perform()
+        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("", ""))
+        ActionChains(self.driver).key_down(ctrl).send_keys("z").key_up(ctrl).perform()
+        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("12", "12"))
+
+    # ---- events ----
+    def test_every_dispatch_row(self):
+        self.type_into("DIAMETRO", "10")
+        self.type_into("LARGO", "3")
+        self.type_into("BASE", "4")
+        self.type_into("ALTURA", "5")
+        self.el("CUADRILATERO").click()
+        square = self.value("RESULTADO")
+        self.el("TRIANGULO").click()
+        triangle = self.value("RESULTADO")
+        self.assertIn("CUADRILATERO", square)
+        self.assertIn("TRIANGULO", triangle)
+        menu = {"Cuadrilatero2": ("Figuras", square), "Triangulo2": ("Figuras", triangle),
+                "Circulo2": ("Figuras", CIRCLE_10), "Cuadrilatero3": ("Graficos", NOT_YET),
+                "Triangulo3": ("Graficos", NOT_YET), "Circulo3": ("Graficos", NOT_YET),
+                "Manual": ("Ayudas", MANUAL), "About": ("Ayudas", "")}
+        for item, (title, text) in menu.items():
+            with self.subTest(item=item):
+                self.js("document.getElementById('RESULTADO').value = 'antes'")
+                self.el(title).click()
+                self.el(item).click()
+                self.assertEqual(self.value("RESULTADO"), text)
+        self.el("CIRCULO").click()
+        self.assertEqual(self.value("RESULTADO"), CIRCLE_10)
+        self.press_hidden("NOAUN")
+        self.assertEqual(self.value("RESULTADO"), NOT_YET)
+        self.press_hidden("MSG")
+        self.assertEqual(self.value("RESULTADO"), MSG_SENTENCE)
+        self.press_hidden("RESETEA")
+        self.assertEqual(self.value("RESULTADO"), "")
+        self.assertEqual([self.value(n) for n in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO")],
+                         ["3", "3", "4", "5", "10"])
+
+    def test_largo_is_copied_into_ancho(self):
+        self.type_into("ANCHO", "7")
+        self.el("LARGO").click()
+        seen = []
+        for key in ("1", "2", "x"):
+            self.keys(key)
+            seen.append(self.value("ANCHO"))
+        self.assertEqual(seen, ["1", "12", "12x"])
+        self.type_into("ANCHO", "9")
+        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("12x", "12x9"))
+        self.el("LARGO").click()
+        self.keys(Keys.BACKSPACE * 3)
+        self.assertEqual(self.value("ANCHO"), "")
+
+    def test_typing_elsewhere_runs_nothing(self):
+        for name in ("ANCHO", "BASE", "ALTURA", "DIAMETRO", "RESULTADO"):
+            self.type_into(name, "5")
+        self.assertEqual([self.value(n) for n in ("LARGO", "ANCHO", "RESULTADO")], ["", "5", "5"])
+
+    def test_a_run_time_error_is_a_modal_dialog(self):
+        self.js("document.getElementById('RESULTADO').value = 'antes'")
+        self.type_into("DIAMETRO", "1e300")
+        for key in (Keys.RETURN, Keys.ESCAPE):
+            with self.subTest(key=repr(key)):
+                self.el("CIRCULO").click()
+                dialog = self.js("const d = document.querySelector('dialog');"
+                                 "return [d.open, d.getAttribute('role'), d.querySelector('.title').textContent,"
+                                 " d.querySelector('.text').textContent, document.activeElement.textContent]")
+                self.assertEqual(dialog[:3], [True, "alertdialog", "TORVALEN"])
+                self.assertIn("Desbordamiento", dialog[3])
+                self.assertTrue(dialog[3].startswith("Se produjo el error 1 en tiempo de ejecución"), dialog[3])
+                self.assertEqual(dialog[4], "Aceptar")
+                self.keys(key)
+                self.assertFalse(self.js("return document.querySelector('dialog').open"))
+                self.assertEqual(self.focused(), "CIRCULO", "the focus goes back")
+                self.assertEqual((self.value("RESULTADO"), self.value("DIAMETRO")), ("antes", "1e300"))
+
+    def test_the_surface(self):
+        self.assertEqual(self.surface_ink_rows(), [])
+        self.press_hidden("MSG")
+        one = self.surface_ink_rows()
+        self.assertTrue(one)
+        self.press_hidden("MSG")
+        two = self.surface_ink_rows()
+        # Two runs: empty, " xx M2 yy ML", empty, " xx M2 yy ML": the second line's ink lower.
+        self.assertGreater(len(two), len(one))
+        self.assertGreater(two[-1], one[-1] + 2 * (one[-1] - one[0]))
+        self.driver.set_window_size(700, 500)  # a resize and a new pixel ratio keep the lines
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 700, "height": 500, "deviceScaleFactor": 2, "mobile": False})
+        self.js("window.dispatchEvent(new Event('resize'))")
+        self.assertEqual(self.js("return document.querySelector('canvas.surface').width"), 922)
+        self.assertTrue(self.surface_ink_rows())
+        self.press_hidden("RESETEA")
+        self.assertEqual(self.surface_ink_rows(), [])
+
+    def test_the_end_in_a_window_the_page_may_close(self):
+        d = self.driver
+        first = d.current_window_handle
+        self.js("window.open(arguments[0], 'torvalen', 'popup')", self.url)
+        WebDriverWait(d, 5).until(lambda d: len(d.window_handles) == 2)
+        d.switch_to.window([h for h in d.window_handles if h != first][0])
+        self.wait_for_form()
+        self.el("SALIR").click()
+        WebDriverWait(d, 5).until(lambda d: len(d.window_handles) == 1)
+        d.switch_to.window(first)
+
+    def test_the_end_where_the_window_stays(self):
+        self.el("Archivos").click()
+        self.el("Salir2").click()
+        self.assertEqual(self.js("return [document.querySelector('.ended p').textContent,"
+                                 " !!document.getElementById('RESULTADO'), document.activeElement.textContent]"),
+                         ["El programa TORVALEN ha terminado.", False, "Volver a empezar"])
+        self.keys(Keys.RETURN)
+        self.wait_for_form()
+        self.assertEqual(self.focused(), "RESULTADO")
+
+    # ---- assistive technology ----
+    def test_what_a_screen_reader_is_given(self):
+        nodes = self.ax_nodes()
+        named = {}
+        for n in nodes:
+            if n.get("ignored"):
+                continue
+            role = n.get("role", {}).get("value")
+            name = n.get("name", {}).get("value")
+            named.setdefault(role, []).append(name)
+        self.assertIn("TORVALEN BASICOS", named.get("menubar", []))
+        self.assertEqual(sorted(named.get("menu", [])), [])  # the menus are closed
+        for name in ("Archivos", "Figuras", "Graficos", "Ayudas"):
+            self.assertIn(name, named.get("menuitem", []))
+        for name in ("CUADRILATERO", "TRIANGULO", "CIRCULO", "SALIR"):
+            self.assertIn(name, named.get("button", []))
+        for hidden in ("NO AUN", "RESET", "MSG"):
+            self.assertFalse(any(hidden in (v or "") for names in named.values() for v in names))
+        self.assertIn("Dibujo de figuras planas", named.get("image", []))
+        for box in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO", "Resultado"):
+            self.assertIn(box, named.get("textbox", []))
+        self.assertEqual(self.el("RESULTADO").get_attribute("aria-live"), "polite")
+        self.alt("y")
+        self.assertIn("Ayudas", [n.get("name", {}).get("value") for n in self.ax_nodes()
+                                 if n.get("role", {}).get("value") == "menu"])
+
+    def test_measure_boxes_offer_a_keyboard_with_a_point(self):
+        for name in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"):
+            self.assertEqual(self.el(name).get_attribute("inputmode"), "text")
+
+    # ---- small screens and pixel ratios ----
+    def test_a_narrow_viewport_scales_the_form_and_taps_work(self):
+        d = self.driver
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": 320, "height": 560, "deviceScaleFactor": 2, "mobile": True})
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+        d.get(self.url)
+        self.wait_for_form()
+        width = self.js("return document.querySelector('.form').getBoundingClientRect().width")
+        self.assertLessEqual(width, 320)
+        self.assertGreater(width, 300)
+        self.assertEqual(self.js("return document.documentElement.scrollWidth"), 320)
+        self.js("document.getElementById('DIAMETRO').value = '10'")
+        r = self.js("const r = document.getElementById('CIRCULO').getBoundingClientRect();"
+                    "return [r.x + r.width / 2, r.y + r.height / 2]")
+        for kind in ("touchStart", "touchEnd"):
+            d.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": r[0], "y": r[1]}]})
+        WebDriverWait(d, 5).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def test_the_picture_is_sharp_at_each_pixel_ratio(self):
+        d = self.driver
+        own = set(map(tuple, self.js("""
+            const c = document.querySelector('.picture canvas');
+            const p = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            const seen = new Set();
+            for (let i = 0; i < p.length; i += 4) seen.add(p[i] + ',' + p[i + 1] + ',' + p[i + 2]);
+            return [...seen].map(s => s.split(',').map(Number));""")))
+        out_dir = os.environ.get("TORVALEN_WEB_SHOTS")
+        for ratio in (1, 1.5, 2):
+            with self.subTest(ratio=ratio):
+                d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                  {"width": 600, "height": 450, "deviceScaleFactor": ratio, "mobile": False})
+                d.get(self.url)
+                self.wait_for_form()
+                self.js("document.activeElement.blur()")
+                box = self.js("const r = document.querySelector('.picture canvas').parentElement"
+                              ".getBoundingClientRect(); return [r.x + 2, r.y + 2, r.width - 4, r.height - 4]")
+                shot = d.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+                image = Image.open(io.BytesIO(base64.b64decode(shot))).convert("RGB")
+                if out_dir:
+                    image.save(os.path.join(out_dir, "page-dpr%s.png" % ratio))
+                inside = image.crop(tuple(round(v * ratio) for v in
+                                          (box[0] + 1, box[1] + 1, box[0] + box[2] - 1, box[1] + box[3] - 1)))
+                colours = set(c for _, c in inside.getcolors(1 << 20))
+                self.assertLessEqual(colours, own, "no colour blended between the picture's own")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

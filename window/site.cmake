@@ -1,0 +1,102 @@
+# The web edition's site: one folder of static files, build-web/site/, with the page, the one
+# script module and its .wasm, and the icons, all from this origin. The test page
+# (tests/web) links the same program with a hook of its own.
+
+include(${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake)
+
+# The form's face as the page draws it (CSS ButtonFace in Chromium): the colour of the installed
+# app's title bar and splash, and the ground of its maskable icon.
+set(TORVALEN_WEB_FACE "#EFEFEF")
+
+# The page's Content-Security-Policy: the site's own script module, WebAssembly compiled from
+# it, its images and manifest, and no style but the page's one style sheet, named by its hash;
+# nothing from anywhere else, no plugins, no forms, no base address.
+file(READ ${PROJECT_SOURCE_DIR}/window/index.html.in _page)
+string(FIND "${_page}" "<style>" _from)
+string(FIND "${_page}" "</style>" _to)
+math(EXPR _from "${_from} + 7")
+math(EXPR _length "${_to} - ${_from}")
+string(SUBSTRING "${_page}" ${_from} ${_length} _style)
+string(SHA256 _style_hash "${_style}")
+torvalen_sha256_base64(_style_hash ${_style_hash})
+set(TORVALEN_WEB_CSP "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-${_style_hash}'; \
+img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
+
+# torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js]): the program as an ES module
+# in DIR, which starts it when loaded (START: the script appended to do so), with index.html
+# beside it.
+function(torvalen_add_page target dir)
+  cmake_parse_arguments(P "" "START" "SOURCES" ${ARGN})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/window/main_web.cpp ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE torvalen_window torvalen_web)
+  set(start ${PROJECT_SOURCE_DIR}/runtime/web/start.js)
+  if(P_START)
+    set(start ${P_START})
+  endif()
+  target_link_options(${target} PRIVATE
+    --bind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=TorvalenPage -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 --extern-post-js ${start}
+    # No code made from text at run time (embind's new Function), which the page's policy forbids.
+    -sDYNAMIC_EXECUTION=0)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME torvalen RUNTIME_OUTPUT_DIRECTORY ${dir}
+                        LINK_DEPENDS ${start})
+  configure_file(${PROJECT_SOURCE_DIR}/window/index.html.in ${dir}/index.html @ONLY)
+endfunction()
+
+set(TORVALEN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+torvalen_add_page(torvalen ${TORVALEN_SITE_DIR})
+
+# The icons, drawn by the art tool: the program's ICO for the tab, its SVG for any size and a
+# PNG for home screens.
+# Drawn beside the site, whose folder holds only what is served.
+set(_drawn ${CMAKE_CURRENT_BINARY_DIR}/site-icons)
+torvalen_art_draw(OUTPUT ${_drawn}/torvalen.svg ARGS svg COMMENT "Drawing the site's scalable icon")
+torvalen_art_draw(OUTPUT ${_drawn}/torvalen-192.png ARGS png 192 COMMENT "Drawing the site's 192 pixel icon")
+set(_site_icons)
+foreach(_icon ${_drawn}/torvalen.svg ${_drawn}/torvalen-192.png ${TORVALEN_ICON_ICO})
+  get_filename_component(_name ${_icon} NAME)
+  add_custom_command(
+    OUTPUT ${TORVALEN_SITE_DIR}/${_name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_icon} ${TORVALEN_SITE_DIR}/${_name}
+    DEPENDS ${_icon}
+    VERBATIM)
+  list(APPEND _site_icons ${TORVALEN_SITE_DIR}/${_name})
+endforeach()
+
+# --- Installable and offline ----------------------------------------------------------------
+# The manifest that lets a browser install the page as an app, with icons drawn from the
+# icon's shapes at their own sizes; _headers, what the server must add; and the service worker
+# that keeps every file of the release, made last, from the files' digests.
+torvalen_art_draw(OUTPUT ${_drawn}/torvalen-512.png ARGS png 512 COMMENT "Drawing the site's 512 pixel icon")
+string(SUBSTRING ${TORVALEN_WEB_FACE} 1 6 _ground)
+torvalen_art_draw(OUTPUT ${_drawn}/torvalen-maskable-512.png ARGS maskable 512 ${_ground}
+                  COMMENT "Drawing the site's maskable icon")
+foreach(_icon ${_drawn}/torvalen-512.png ${_drawn}/torvalen-maskable-512.png)
+  get_filename_component(_name ${_icon} NAME)
+  add_custom_command(
+    OUTPUT ${TORVALEN_SITE_DIR}/${_name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_icon} ${TORVALEN_SITE_DIR}/${_name}
+    DEPENDS ${_icon}
+    VERBATIM)
+  list(APPEND _site_icons ${TORVALEN_SITE_DIR}/${_name})
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/window/torvalen.webmanifest.in ${TORVALEN_SITE_DIR}/torvalen.webmanifest @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/window/_headers.in ${TORVALEN_SITE_DIR}/_headers @ONLY)
+
+# Everything the page may ask for; the service worker and _headers are not among them.
+set(TORVALEN_SITE_FILES index.html torvalen.js torvalen.wasm torvalen.webmanifest torvalen.ico torvalen.svg
+    torvalen-192.png torvalen-512.png torvalen-maskable-512.png)
+list(TRANSFORM TORVALEN_SITE_FILES PREPEND ${TORVALEN_SITE_DIR}/ OUTPUT_VARIABLE _site_paths)
+add_custom_command(
+  OUTPUT ${TORVALEN_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${TORVALEN_SITE_DIR} "-DFILES=${TORVALEN_SITE_FILES}"
+          -DVERSION=${TORVALEN_VERSION_TEXT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/sw.js.in
+          -DOUTPUT=${TORVALEN_SITE_DIR}/sw.js -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+  DEPENDS torvalen ${_site_paths} ${PROJECT_SOURCE_DIR}/window/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
+  COMMENT "Writing the service worker of the release"
+  VERBATIM)
+add_custom_target(torvalen_site ALL DEPENDS ${TORVALEN_SITE_DIR}/sw.js)
+add_custom_target(torvalen_site_icons ALL DEPENDS ${_site_icons})
+add_dependencies(torvalen_site_icons torvalen_art_files)
+add_dependencies(torvalen_site torvalen_site_icons)
