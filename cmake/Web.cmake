@@ -34,14 +34,9 @@ if(TORVALEN_TESTS)
   # The core's tables, the same sources as on Linux, under node: built for node alone, ending
   # with main's status, with room for the megabyte texts.
   add_link_options(-sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-  # Emscripten's C library has the "C" numeric locale alone, so the Spanish run of the
-  # conversions cannot be made; tests/web checks that the conversions ignore the locale there.
-  torvalen_add_core_test(tst_conversions SOURCES ${PROJECT_SOURCE_DIR}/tests/calc/tst_conversions.cpp
-                         LIBS torvalen_rtcore ARGS "--test-case-exclude=*Spanish*")
-  torvalen_add_core_test(tst_figures SOURCES ${PROJECT_SOURCE_DIR}/tests/calc/tst_figures.cpp LIBS torvalen_calc)
+  add_subdirectory(tests/calc)
   add_subdirectory(tests/runtime)
-  torvalen_add_core_test(tst_description SOURCES ${PROJECT_SOURCE_DIR}/tests/description/tst_description.cpp
-                         LIBS torvalen_rtcore torvalen_description_block)
+  add_subdirectory(tests/description)
   add_subdirectory(tests/web)
   add_subdirectory(fuzz)
 endif()

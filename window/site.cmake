@@ -86,7 +86,10 @@ configure_file(${PROJECT_SOURCE_DIR}/window/_headers.in ${TORVALEN_SITE_DIR}/_he
 # Everything the page may ask for; the service worker and _headers are not among them.
 set(TORVALEN_SITE_FILES index.html torvalen.js torvalen.wasm torvalen.webmanifest torvalen.ico torvalen.svg
     torvalen-192.png torvalen-512.png torvalen-maskable-512.png)
-list(TRANSFORM TORVALEN_SITE_FILES PREPEND ${TORVALEN_SITE_DIR}/ OUTPUT_VARIABLE _site_paths)
+# The linker makes torvalen.js and .wasm together: the target stands for both.
+set(_made_here ${TORVALEN_SITE_FILES})
+list(REMOVE_ITEM _made_here torvalen.js torvalen.wasm)
+list(TRANSFORM _made_here PREPEND ${TORVALEN_SITE_DIR}/ OUTPUT_VARIABLE _site_paths)
 add_custom_command(
   OUTPUT ${TORVALEN_SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DSITE=${TORVALEN_SITE_DIR} "-DFILES=${TORVALEN_SITE_FILES}"
