@@ -195,7 +195,7 @@ void Page::Build()
     body.call<void>("replaceChildren", stage_, dialog_);
 
     const val listener = val::module_property("torvalenPageEvent");
-    for (const char *type : {"keydown", "click", "input", "close"})
+    for (const char *type : {"keydown", "click", "input", "close", "pointerover"})
         document_.call<void>("addEventListener", std::string(type), listener, true);
     val::global("window").call<void>("addEventListener", std::string("resize"), listener);
 
@@ -483,6 +483,12 @@ void Page::HandleEvent(val event)
         OnDialogClosed();
     else if (type == "resize" || type == "change") // the viewport, or the ratio of device pixels
         Layout();
+    else if (type == "pointerover" && openMenu_ >= 0 && event["target"].instanceof(val::global("Element"))) {
+        // With a menu open, pointing at another title opens that one instead.
+        const val title = event["target"].call<val>("closest", std::string(".menutitle"));
+        if (!title.isNull() && IntAttr(title, "data-menu") != openMenu_)
+            OpenMenu(IntAttr(title, "data-menu"));
+    }
 }
 
 int Page::ControlOf(val element) const

@@ -265,6 +265,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value("RESULTADO"), MANUAL, "an item's access key chooses it")
         self.assertEqual(self.focused(), "RESULTADO")
 
+    def test_menus_by_mouse(self):
+        self.el("Figuras").click()
+        self.assertEqual(self.el("Figuras").get_attribute("aria-expanded"), "true")
+        ActionChains(self.driver).move_to_element(self.el("Ayudas")).perform()
+        self.assertEqual([self.el(m).get_attribute("aria-expanded") for m in ("Figuras", "Ayudas")],
+                         ["false", "true"], "pointing at another title with a menu open opens it")
+        self.el("Ayudas").click()
+        self.assertEqual(self.el("Ayudas").get_attribute("aria-expanded"), "false")
+        ActionChains(self.driver).move_to_element(self.el("Archivos")).perform()
+        self.assertEqual(self.el("Archivos").get_attribute("aria-expanded"), "false", "nothing opens by pointing alone")
+
     def test_a_click_that_closes_a_menu_runs_nothing(self):
         self.type_into("DIAMETRO", "10")
         self.el("Figuras").click()
