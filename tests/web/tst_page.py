@@ -293,13 +293,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.focused(), "Picture1")
         self.assertNotEqual(shot(), before)
 
-    def test_editing_keys_in_a_box(self):
-        self.type_into("LARGO", "12")
-        ctrl = Keys.CONTROL
-        ActionChains(self.driver).key_down(ctrl).send_keys("a").send_keys("x").key_up(ctrl).perform()
-        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("", ""))
-        ActionChains(self.driver).key_down(ctrl).send_keys("z").key_up(ctrl).perform()
-        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("12", "12"))
+    def ctrl(self, *letters):
+        chain = ActionChains(self.driver).key_down(Keys.CONTROL)
+        for letter in letters:
+            chain = chain.send_keys(letter)
+        chain.key_up(Keys.CONTROL).perform()
+
+    def test_editing_keys_in_every_box(self):
+        for name in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO", "RESULTADO"):
+            with self.subTest(box=name):
+                self.el(name).click()
+                self.ctrl("a")
+                self.keys(Keys.BACKSPACE, "12")
+                seen = []
+                for letters in (("a", "x"), ("v",), ("v",), ("z",), ("a", "c"), ("a", "v")):
+                    self.ctrl(*letters)
+                    seen.append(self.value(name))
+                self.assertEqual(seen, ["", "12", "1212", "12", "12", "12"])
+        self.el("LARGO").click()
+        self.ctrl("a", "x")
+        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("", ""), "a cut is a change of LARGO")
+        self.ctrl("z")
+        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("12", "12"), "so is an undo")
 
     # ---- events ----
     def test_every_dispatch_row(self):
