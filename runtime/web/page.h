@@ -66,6 +66,7 @@ private:
     emscripten::val stage_;   // sized to the scaled form, so that the page scrolls over all of it
     emscripten::val root_;    // the form: menu bar and client area
     emscripten::val surface_; // the canvas of the window surface
+    emscripten::val ratioQuery_; // true while the ratio of device pixels is the one drawn for
     emscripten::val dialog_;
     emscripten::val dialogText_;
     emscripten::val focusBeforeDialog_;
@@ -77,6 +78,7 @@ private:
     int openMenu_ = -1;
     int activeItem_ = -1;
     double scale_ = 1.0;
+    double watchedRatio_ = 0; // the ratio of device pixels whose end a media query waits for
     bool ended_ = false;
 };
 
