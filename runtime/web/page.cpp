@@ -442,6 +442,12 @@ void Page::SurfaceChanged() { DrawSurface(); }
 
 void Page::ShowError(const ErrorReport &report)
 {
+    // The page cannot wait for the dialog to close: a report raised while one shows (by a handler
+    // that another runs) waits for its turn.
+    if (dialog_["open"].as<bool>()) {
+        pendingReports_.push_back(report.text);
+        return;
+    }
     focusBeforeDialog_ = document_["activeElement"];
     dialogText_.set("textContent", report.text);
     dialog_.call<void>("showModal");
@@ -626,6 +632,13 @@ void Page::OnInput(val event)
 
 void Page::OnDialogClosed()
 {
+    if (!pendingReports_.empty()) {
+        dialogText_.set("textContent", pendingReports_.front());
+        pendingReports_.erase(pendingReports_.begin());
+        dialog_.call<void>("showModal");
+        dialog_.call<val>("querySelector", std::string("[data-accept]")).call<void>("focus");
+        return;
+    }
     if (!focusBeforeDialog_.isNull() && !focusBeforeDialog_.isUndefined())
         focusBeforeDialog_.call<void>("focus");
     focusBeforeDialog_ = val::null();

@@ -71,6 +71,7 @@ private:
     emscripten::val dialogText_;
     emscripten::val focusBeforeDialog_;
     emscripten::val focusBeforeMenu_;
+    std::vector<std::string> pendingReports_; // raised while the dialog showed, oldest first
     std::vector<emscripten::val> controls_; // by plan index; undefined where none was made
     std::vector<emscripten::val> menuTitles_;
     std::vector<emscripten::val> menuPopups_;

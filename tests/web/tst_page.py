@@ -386,6 +386,17 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.focused(), "CIRCULO", "the focus goes back")
                 self.assertEqual((self.value("RESULTADO"), self.value("DIAMETRO")), ("antes", "1e300"))
 
+    def test_a_second_report_waits_for_the_first(self):
+        self.el("CIRCULO").click()
+        self.js("window.torvalenModule.reportTwice('Primero', 'Segundo')")
+        text = "return document.querySelector('dialog').open && document.querySelector('dialog .text').textContent"
+        self.assertTrue(self.js(text).endswith("Primero"))
+        self.keys(Keys.RETURN)
+        self.assertTrue(self.js(text).endswith("Segundo"))
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.js(text))
+        self.assertEqual(self.focused(), "CIRCULO")
+
     def test_the_surface(self):
         self.assertEqual(self.surface_ink_rows(), [])
         self.press_hidden("MSG")
