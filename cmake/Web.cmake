@@ -16,10 +16,16 @@ include(${TORVALEN_HOST_TOOLS})
 set(TORVALEN_LAYOUTC torvalen_host::torvalen_layoutc)
 set(TORVALEN_ART torvalen_host::torvalen_art)
 
+# The page is fetched before it runs: optimised for size. The floating-point flags stay those
+# of every build (torvalen_strict_fp).
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # The core raises its run-time error as a C++ exception, which emscripten leaves out unless
-# asked; every object and the link must agree.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# asked; every object and the link must agree. WebAssembly's own exceptions (every browser
+# since 2022, node 17 on) take a quarter less code than emscripten's JavaScript ones, and the
+# small allocator suits a program that allocates little.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions -sMALLOC=emmalloc)
 
 if(TORVALEN_TESTS)
   enable_testing()

@@ -153,7 +153,7 @@ Page *ShownPage() { return gPage.get(); }
 
 Page::Page(Form &form)
     : form_(form), document_(val::global("document")), stage_(val::undefined()), root_(val::undefined()),
-      surface_(val::undefined()), dialog_(val::undefined()), dialogText_(val::undefined()),
+      surface_(val::undefined()), ratioQuery_(val::undefined()), dialog_(val::undefined()), dialogText_(val::undefined()),
       focusBeforeDialog_(val::null()), focusBeforeMenu_(val::null())
 {
 }
@@ -200,7 +200,7 @@ void Page::Build()
     body.call<void>("replaceChildren", stage_, dialog_);
 
     const val listener = val::module_property("torvalenPageEvent");
-    for (const char *type : {"keydown", "click", "input", "close"})
+    for (const char *type : {"keydown", "click", "input", "close", "pointerover"})
         document_.call<void>("addEventListener", std::string(type), listener, true);
     val::global("window").call<void>("addEventListener", std::string("resize"), listener);
 
@@ -381,6 +381,14 @@ void Page::Layout()
     Style(root_, "transform", scale_ == 1.0 ? std::string("none") : "scale(" + std::to_string(scale_) + ")");
     Style(stage_, "width", Px(formWidth * scale_));
     Style(stage_, "height", Px(formHeight * scale_));
+    // A move to a screen of another ratio fires no resize: a query on the present ratio says
+    // when it stops holding. Kept, so that the browser keeps it and its listener.
+    const double ratio = window["devicePixelRatio"].as<double>();
+    if (ratio != watchedRatio_) {
+        watchedRatio_ = ratio;
+        ratioQuery_ = window.call<val>("matchMedia", "(resolution: " + std::to_string(ratio) + "dppx)");
+        ratioQuery_.call<void>("addEventListener", std::string("change"), val::module_property("torvalenPageEvent"));
+    }
     DrawSurface();
 }
 
@@ -426,7 +434,7 @@ void Page::SetText(const ControlPlan &box, std::string_view text)
     element.set("value", S(text));
     if (box.kind == ControlKind::ResultBox)
         element.set("scrollTop", 0); // no scroll bar: the start of the text is what shows
-    if (changed) // as for typing, which is the only way the page learns of a change
+    if (changed && form_.Bound(box.number, Event::Change)) // as for typing, which the page hears of
         form_.Deliver(box.number, Event::Change);
 }
 
@@ -434,6 +442,12 @@ void Page::SurfaceChanged() { DrawSurface(); }
 
 void Page::ShowError(const ErrorReport &report)
 {
+    // The page cannot wait for the dialog to close: a report raised while one shows (by a handler
+    // that another runs) waits for its turn.
+    if (dialog_["open"].as<bool>()) {
+        pendingReports_.push_back(report.text);
+        return;
+    }
     focusBeforeDialog_ = document_["activeElement"];
     dialogText_.set("textContent", report.text);
     dialog_.call<void>("showModal");
@@ -478,8 +492,14 @@ void Page::HandleEvent(val event)
         OnInput(event);
     else if (type == "close" && event["target"].strictlyEquals(dialog_))
         OnDialogClosed();
-    else if (type == "resize")
+    else if (type == "resize" || type == "change") // the viewport, or the ratio of device pixels
         Layout();
+    else if (type == "pointerover" && openMenu_ >= 0 && event["target"].instanceof(val::global("Element"))) {
+        // With a menu open, pointing at another title opens that one instead.
+        const val title = event["target"].call<val>("closest", std::string(".menutitle"));
+        if (!title.isNull() && IntAttr(title, "data-menu") != openMenu_)
+            OpenMenu(IntAttr(title, "data-menu"));
+    }
 }
 
 int Page::ControlOf(val element) const
@@ -591,10 +611,11 @@ void Page::OnClick(val event)
             CloseMenus();
         else
             OpenMenu(menu);
+    } else if (openMenu_ >= 0) {
+        CloseMenus(); // a click that closes a menu does nothing else, as on the desktops
     } else {
-        CloseMenus();
         const ControlPlan &c = plan().controls[std::size_t(IntAttr(hit, "data-control"))];
-        if (c.kind == ControlKind::Button)
+        if (c.kind == ControlKind::Button && form_.Bound(c.number, Event::Click))
             form_.Deliver(c.number, Event::Click);
     }
 }
@@ -605,12 +626,19 @@ void Page::OnInput(val event)
     if (index < 0)
         return;
     const ControlPlan &c = plan().controls[std::size_t(index)];
-    if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox)
+    if (form_.Bound(c.number, Event::Change))
         form_.Deliver(c.number, Event::Change);
 }
 
 void Page::OnDialogClosed()
 {
+    if (!pendingReports_.empty()) {
+        dialogText_.set("textContent", pendingReports_.front());
+        pendingReports_.erase(pendingReports_.begin());
+        dialog_.call<void>("showModal");
+        dialog_.call<val>("querySelector", std::string("[data-accept]")).call<void>("focus");
+        return;
+    }
     if (!focusBeforeDialog_.isNull() && !focusBeforeDialog_.isUndefined())
         focusBeforeDialog_.call<void>("focus");
     focusBeforeDialog_ = val::null();

@@ -66,10 +66,12 @@ private:
     emscripten::val stage_;   // sized to the scaled form, so that the page scrolls over all of it
     emscripten::val root_;    // the form: menu bar and client area
     emscripten::val surface_; // the canvas of the window surface
+    emscripten::val ratioQuery_; // true while the ratio of device pixels is the one drawn for
     emscripten::val dialog_;
     emscripten::val dialogText_;
     emscripten::val focusBeforeDialog_;
     emscripten::val focusBeforeMenu_;
+    std::vector<std::string> pendingReports_; // raised while the dialog showed, oldest first
     std::vector<emscripten::val> controls_; // by plan index; undefined where none was made
     std::vector<emscripten::val> menuTitles_;
     std::vector<emscripten::val> menuPopups_;
@@ -77,6 +79,7 @@ private:
     int openMenu_ = -1;
     int activeItem_ = -1;
     double scale_ = 1.0;
+    double watchedRatio_ = 0; // the ratio of device pixels whose end a media query waits for
     bool ended_ = false;
 };
 

@@ -9,6 +9,12 @@ pixel() { # x y in client coordinates → #RRGGBB from a screenshot
 
 closing=" en base a las medidas indicadas en sus respectivos recuadros"
 
+# Whether the run-time error's dialog is up: a window named after the program, unless the
+# driver, whose dialog is no window of its own, says otherwise.
+if ! declare -F error_dialog_up >/dev/null; then
+  error_dialog_up() { xwininfo -name TORVALEN >/dev/null 2>&1; }
+fi
+
 import -window root "$shot"
 check "result box is light yellow" "#FFFF80" "$(pixel 230 140)"
 check "a measure box is pale yellow" "#FFFFC0" "$(pixel 200 210)"
@@ -43,7 +49,7 @@ check "Manual by Alt+Y, M" "El uso de esta programa es muy simple: llenar los re
 type_into DIAMETRO 2E+154
 click CIRCULO
 dialog=no
-for _ in $(seq 40); do xwininfo -name TORVALEN >/dev/null 2>&1 && { dialog=yes; break; }; sleep 0.05; done
+for _ in $(seq 40); do error_dialog_up && { dialog=yes; break; }; sleep 0.05; done
 check "overflow shows the error dialog" yes "$dialog"
 import -window root "$outdir/overflow.png"
 xdotool key Return; sleep 0.3

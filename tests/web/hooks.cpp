@@ -1,5 +1,6 @@
-// The test page's one addition to the program: pressing a hidden button through the form, which
-// nothing on the page can do, so that the tests reach every row of the binding table.
+// The test page's additions to the program: pressing a hidden button through the form, which
+// nothing on the page can do, so that the tests reach every row of the binding table; and two
+// reports at once, which no handler of TORVALEN's raises.
 #include "form.h"
 #include "web/page.h"
 
@@ -21,9 +22,18 @@ bool PressHidden(const std::string &name)
     return true;
 }
 
+void ReportTwice(const std::string &first, const std::string &second)
+{
+    if (rt::web::Page *page = rt::web::ShownPage()) {
+        page->ShowError(rt::ReportOf(1, first, "TORVALEN"));
+        page->ShowError(rt::ReportOf(1, second, "TORVALEN"));
+    }
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(torvalen_test_hooks)
 {
     emscripten::function("pressHidden", &PressHidden);
+    emscripten::function("reportTwice", &ReportTwice);
 }

@@ -265,13 +265,56 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value("RESULTADO"), MANUAL, "an item's access key chooses it")
         self.assertEqual(self.focused(), "RESULTADO")
 
-    def test_editing_keys_in_a_box(self):
-        self.type_into("LARGO", "12")
-        ctrl = Keys.CONTROL
-        ActionChains(self.driver).key_down(ctrl).send_keys("a").send_keys("x").key_up(ctrl).perform()
-        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("", ""))
-        ActionChains(self.driver).key_down(ctrl).send_keys("z").key_up(ctrl).perform()
-        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("12", "12"))
+    def test_menus_by_mouse(self):
+        self.el("Figuras").click()
+        self.assertEqual(self.el("Figuras").get_attribute("aria-expanded"), "true")
+        ActionChains(self.driver).move_to_element(self.el("Ayudas")).perform()
+        self.assertEqual([self.el(m).get_attribute("aria-expanded") for m in ("Figuras", "Ayudas")],
+                         ["false", "true"], "pointing at another title with a menu open opens it")
+        self.el("Ayudas").click()
+        self.assertEqual(self.el("Ayudas").get_attribute("aria-expanded"), "false")
+        ActionChains(self.driver).move_to_element(self.el("Archivos")).perform()
+        self.assertEqual(self.el("Archivos").get_attribute("aria-expanded"), "false", "nothing opens by pointing alone")
+
+    def test_a_click_that_closes_a_menu_runs_nothing(self):
+        self.type_into("DIAMETRO", "10")
+        self.el("Figuras").click()
+        self.el("CIRCULO").click()
+        self.assertFalse(self.js("return [...document.querySelectorAll('.popup')].some(p => !p.hidden)"))
+        self.assertEqual(self.value("RESULTADO"), "")
+
+    def test_the_picture_shows_its_focus(self):
+        def shot():
+            r = self.js("const r = document.getElementById('Picture1').getBoundingClientRect();"
+                        "return {x: r.x, y: r.y, width: r.width, height: r.height, scale: 1}")
+            return self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": r})["data"]
+        before = shot()
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.focused(), "Picture1")
+        self.assertNotEqual(shot(), before)
+
+    def ctrl(self, *letters):
+        chain = ActionChains(self.driver).key_down(Keys.CONTROL)
+        for letter in letters:
+            chain = chain.send_keys(letter)
+        chain.key_up(Keys.CONTROL).perform()
+
+    def test_editing_keys_in_every_box(self):
+        for name in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO", "RESULTADO"):
+            with self.subTest(box=name):
+                self.el(name).click()
+                self.ctrl("a")
+                self.keys(Keys.BACKSPACE, "12")
+                seen = []
+                for letters in (("a", "x"), ("v",), ("v",), ("z",), ("a", "c"), ("a", "v")):
+                    self.ctrl(*letters)
+                    seen.append(self.value(name))
+                self.assertEqual(seen, ["", "12", "1212", "12", "12", "12"])
+        self.el("LARGO").click()
+        self.ctrl("a", "x")
+        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("", ""), "a cut is a change of LARGO")
+        self.ctrl("z")
+        self.assertEqual((self.value("LARGO"), self.value("ANCHO")), ("12", "12"), "so is an undo")
 
     # ---- events ----
     def test_every_dispatch_row(self):
@@ -343,6 +386,17 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.focused(), "CIRCULO", "the focus goes back")
                 self.assertEqual((self.value("RESULTADO"), self.value("DIAMETRO")), ("antes", "1e300"))
 
+    def test_a_second_report_waits_for_the_first(self):
+        self.el("CIRCULO").click()
+        self.js("window.torvalenModule.reportTwice('Primero', 'Segundo')")
+        text = "return document.querySelector('dialog').open && document.querySelector('dialog .text').textContent"
+        self.assertTrue(self.js(text).endswith("Primero"))
+        self.keys(Keys.RETURN)
+        self.assertTrue(self.js(text).endswith("Segundo"))
+        self.keys(Keys.ESCAPE)
+        self.assertFalse(self.js(text))
+        self.assertEqual(self.focused(), "CIRCULO")
+
     def test_the_surface(self):
         self.assertEqual(self.surface_ink_rows(), [])
         self.press_hidden("MSG")
@@ -353,12 +407,22 @@ class PageTest(unittest.TestCase):
         # Two runs: empty, " xx M2 yy ML", empty, " xx M2 yy ML": the second line's ink lower.
         self.assertGreater(len(two), len(one))
         self.assertGreater(two[-1], one[-1] + 2 * (one[-1] - one[0]))
-        self.driver.set_window_size(700, 500)  # a resize and a new pixel ratio keep the lines
+        # A new ratio of device pixels alone (a move to another screen), then a resize with
+        # another: the lines are drawn again for each, sharp at the new ratio.
+        size = self.js("return [innerWidth, innerHeight]")
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": size[0], "height": size[1], "deviceScaleFactor": 1.5, "mobile": False})
+        # Headless Chromium runs the page's rendering steps, which tell media queries of the
+        # change, only when it draws a frame.
+        self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+        WebDriverWait(self.driver, 5).until(
+            lambda d: self.js("return document.querySelector('canvas.surface').width") == 692)
+        self.assertEqual(len(self.surface_ink_rows()), round(len(two) * 1.5), "the same lines, 1.5 times as tall")
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
                                     {"width": 700, "height": 500, "deviceScaleFactor": 2, "mobile": False})
-        self.js("window.dispatchEvent(new Event('resize'))")
-        self.assertEqual(self.js("return document.querySelector('canvas.surface').width"), 922)
-        self.assertTrue(self.surface_ink_rows())
+        WebDriverWait(self.driver, 5).until(
+            lambda d: self.js("return document.querySelector('canvas.surface').width") == 922)
+        self.assertEqual(len(self.surface_ink_rows()), 2 * len(two))
         self.press_hidden("RESETEA")
         self.assertEqual(self.surface_ink_rows(), [])
 
