@@ -27,6 +27,9 @@ trap cleanup EXIT
 export DISPLAY WINEPREFIX=$winedir/prefix WINEDEBUG=-all
 DISPLAY=$(cat "$winedir/display")
 
+# Wine passes input on a step later than a native program: a longer pause after each action
+# keeps a busy machine from running the next one before the last has landed.
+PAUSE=${PAUSE:-0.3}
 . "$here/window.sh"
 
 start_program() {
