@@ -1,0 +1,205 @@
+#!/usr/bin/python3
+"""The soak of the web edition: thousands of random commands through the page in headless
+Chromium, by real clicks and keys, with the texts of the one generator that every host's soak
+types (soak_oracle under node): figure buttons clicked, Alt+letters, the menus' items, texts
+typed or pasted (any Unicode, empty, 100 KB, the edges of the double range). Every sentence is
+the core's for the boxes as they stand; every failure shows the error dialog and changes no
+box; and what the program holds (the page's elements, the script values it keeps a handle to,
+its WebAssembly memory) is the same at half-way and at the end. The script heap is printed at
+both: it grows by the browser's own editing history, which keeps every text typed or deleted
+(a page of two plain inputs grows as much for the same typing), and so is not held to it.
+
+Usage: tst_soak.py PAGE_DIR ORACLE_JS [COMMANDS]   (TORVALEN_SOAK_COMMANDS, 2,000 by default)
+PAGE_DIR is the test page, whose started module the page keeps in window.torvalenModule.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+serve = __import__("serve-web").serve
+
+BOXES = ["LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"]
+FIGURES = {"CUADRILATERO": ("d", "Cuadrilatero2"), "TRIANGULO": ("t", "Triangulo2"), "CIRCULO": ("r", "Circulo2")}
+MANUAL = ("El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas "
+          "de la figura que se desea calcular, y luego pulsar el respectivo boton")
+NOT_YET = "OPCION NO IMPLEMENTADA AUN"
+SEED = 20261213
+
+
+class Oracle:
+    def __init__(self, script):
+        self.p = subprocess.Popen(["node", "--no-experimental-fetch", script], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, text=True, encoding="utf-8")
+
+    def ask(self, *request):
+        self.p.stdin.write(json.dumps(list(request)) + "\n")
+        self.p.stdin.flush()
+        return json.loads(self.p.stdout.readline())
+
+    def close(self):
+        self.p.stdin.close()
+        self.p.wait(10)
+
+
+class Soak:
+    def __init__(self, page_dir, oracle):
+        self.work = tempfile.mkdtemp(prefix="torvalen-soak-")
+        self.server = serve(page_dir)
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--test-type", "--window-size=800,600", "--user-data-dir=" + os.path.join(self.work, "p")):
+            options.add_argument(flag)
+        self.d = webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
+        self.d.get("http://127.0.0.1:%d/" % self.server.server_address[1])
+        WebDriverWait(self.d, 15).until(lambda d: d.execute_script(
+            "return !!document.getElementById('RESULTADO') && !!window.torvalenModule"))
+        self.oracle = oracle
+        self.failures = []
+        self.counts = {"figures": 0, "errors": 0, "texts": 0, "long texts": 0}
+
+    def close(self):
+        self.d.quit()
+        self.server.shutdown()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def js(self, script, *args):
+        return self.d.execute_script(script, *args)
+
+    def state(self):
+        # The five boxes, the result box, and the error dialog's text while it is open.
+        return self.js("const d = document.querySelector('[role=alertdialog]');"
+                       "return [...arguments[0], 'RESULTADO'].map(n => document.getElementById(n).value)"
+                       "       .concat([d && d.open ? document.getElementById('error-text').textContent : null])", BOXES)
+
+    def fail(self, what):
+        self.failures.append(what)
+        print("FAIL:", what, flush=True)
+
+    def type_text(self, box, text):
+        # Select all and delete by keys, then the text as the keyboard or a paste gives it.
+        element = self.d.find_element(By.ID, box)
+        before = element.get_property("value")
+        element.click()
+        element.send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE)
+        if text:
+            self.d.execute_cdp_cmd("Input.insertText", {"text": text})
+        self.counts["texts"] += 1
+        self.counts["long texts"] += len(text) > 10000
+        got, ancho = self.js("return [document.getElementById(arguments[0]).value, document.getElementById('ANCHO').value]", box)
+        if got != text:
+            self.fail("%s holds %r..., typed %r..." % (box, got[:40], text[:40]))
+        # A text that changes LARGO is copied into ANCHO; retyping the same text changes nothing.
+        if box == "LARGO" and text != before and ancho != text:
+            self.fail("ANCHO is not LARGO's copy after typing into LARGO")
+
+    def press(self, how, figure):
+        before = self.state()
+        expected = self.oracle.ask("figure", figure, *before[:5])
+        if how == 0:
+            self.d.find_element(By.ID, figure).click()
+        elif how == 1:
+            self.d.find_element(By.TAG_NAME, "body").send_keys(Keys.ALT, FIGURES[figure][0])
+        else:
+            self.d.find_element(By.ID, "Figuras").click()
+            self.d.find_element(By.ID, FIGURES[figure][1]).click()
+        self.counts["figures"] += 1
+        after = self.state()
+        if expected is None:
+            self.counts["errors"] += 1
+            if not after[6]:
+                self.fail("%s on %r: no error dialog" % (figure, [b[:20] for b in before[:5]]))
+            if after[:6] != before[:6]:
+                self.fail("%s's failure changed a box" % figure)
+            # Return or Escape closes it, or the button.
+            choice = self.oracle.ask("pick", 3)
+            if choice == 2:
+                self.d.find_element(By.CSS_SELECTOR, "[data-accept]").click()
+            else:
+                self.d.switch_to.active_element.send_keys(Keys.RETURN if choice == 0 else Keys.ESCAPE)
+            if self.state()[6]:
+                self.fail("the error dialog stays open")
+        elif after[5] != expected:
+            self.fail("%s on %r gave %r, the core %r" % (figure, [b[:20] for b in before[:5]], after[5][:80], expected[:80]))
+        elif after[6]:
+            self.fail("%s showed an error dialog, the core gave a sentence" % figure)
+        elif after[:5] != before[:5]:
+            self.fail("%s changed a measure box" % figure)
+
+    def menu_text(self, item, menu, expected):
+        self.d.find_element(By.ID, menu).click()
+        self.d.find_element(By.ID, item).click()
+        if self.state()[5] != expected:
+            self.fail("%s left %r" % (item, self.state()[5][:40]))
+
+    def step(self):
+        kind = self.oracle.ask("pick", 10)
+        if kind < 5:
+            self.type_text(BOXES[self.oracle.ask("pick", 5)], self.oracle.ask("text"))
+        elif kind < 9:
+            self.press(self.oracle.ask("pick", 3), list(FIGURES)[self.oracle.ask("pick", 3)])
+        else:
+            which = self.oracle.ask("pick", 3)
+            if which == 0:
+                self.menu_text("Manual", "Ayudas", MANUAL)
+            elif which == 1:
+                self.menu_text("About", "Ayudas", "")
+            else:
+                self.menu_text("Circulo3", "Graficos", NOT_YET)
+
+    def measure(self):
+        """Script heap after a full collection; page elements; script values the program holds;
+        bytes of its WebAssembly memory."""
+        self.d.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+        heap = self.d.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"]
+        return (heap,) + tuple(self.js("const m = window.torvalenModule;"
+                                       "return [document.getElementsByTagName('*').length, m.count_emval_handles(),"
+                                       "        m.HEAP8.length]"))
+
+
+def main():
+    page_dir, script = sys.argv[1], sys.argv[2]
+    commands = int(sys.argv[3]) if len(sys.argv) > 3 else int(os.environ.get("TORVALEN_SOAK_COMMANDS", "2000"))
+    oracle = Oracle(script)
+    oracle.ask("seed", SEED)
+    soak = Soak(page_dir, oracle)
+    started = time.monotonic()
+    try:
+        start = soak.measure()
+        half = end = None
+        for i in range(1, commands + 1):
+            soak.step()
+            if i % (commands // 10 or 1) == 0:
+                print("%5d commands: script heap %d, elements %d, handles %d, memory %d" % ((i,) + soak.measure()),
+                      flush=True)
+            if i == commands // 2:
+                half = soak.measure()
+        end = soak.measure()
+    finally:
+        soak.close()
+        oracle.close()
+    print("seed %d, %d commands in %.0f s: %s" % (SEED, commands, time.monotonic() - started, soak.counts))
+    print("%-16s %14s %10s %10s %12s" % ("", "script heap", "elements", "handles", "wasm memory"))
+    for name, row in (("start", start), ("half-way", half), ("end", end)):
+        print("%-16s %14d %10d %10d %12d" % ((name,) + row))
+    for i, what in ((1, "page elements"), (2, "script values held by the program"), (3, "bytes of WebAssembly memory")):
+        if end[i] != half[i]:
+            soak.fail("%s: %d half-way, %d at the end" % (what, half[i], end[i]))
+    print("soak: %d failures" % len(soak.failures))
+    return 1 if soak.failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
