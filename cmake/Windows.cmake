@@ -41,6 +41,8 @@ target_sources(torvalen PRIVATE ${_rc})
 set_source_files_properties(${_rc} TARGET_DIRECTORY torvalen PROPERTIES OBJECT_DEPENDS "${_rc_files}")
 add_dependencies(torvalen torvalen_rc_icons)
 
+include(cmake/WindowsShipping.cmake)   # the zip and the installer, and the checks of what ships
+
 if(TORVALEN_TESTS)
   # The core's tables, the same sources as on Linux: mingw's C++ library has its own
   # from_chars and to_chars, and these prove the same results.
@@ -48,5 +50,5 @@ if(TORVALEN_TESTS)
   add_subdirectory(tests/runtime)
   add_subdirectory(tests/description)
   add_subdirectory(tests/win32)
+  add_subdirectory(tests/windows-package) # after packaging/windows/, whose settings it reads
 endif()
-include(cmake/WindowsShipping.cmake)   # the zip and the installer, and the checks of what ships

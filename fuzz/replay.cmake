@@ -2,7 +2,6 @@
 # Wine with mingw's C++ library (its own from_chars and to_chars), or under node with
 # emscripten's C library, under the same expectations as the fuzzing on Linux. Included from
 # fuzz/CMakeLists.txt.
-include(seeds.cmake)
 torvalen_fuzz_seeds(TARGET torvalen_replay_seeds DIR ${CMAKE_CURRENT_BINARY_DIR}/seeds)
 
 add_library(torvalen_fuzz_replay_main STATIC replay_main.cpp)

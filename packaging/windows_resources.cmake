@@ -3,12 +3,11 @@
 # that Linux builds test it too (tst_release); the Windows build compiles it into the exe.
 # Outputs go to this scope's binary folder; the target torvalen_rc_icons carries their paths.
 #
-# The icon splitter runs at build time. It is named by TORVALEN_RCICONS, which a cross build
-# sets to the native build's tool (cmake/Windows.cmake); otherwise it is built here.
-if(NOT DEFINED TORVALEN_RCICONS)
+# The icon splitter runs at build time (torvalen_split_icon); a cross build runs the native
+# build's (cmake/Windows.cmake), so it is built only in a native build.
+if(NOT CMAKE_CROSSCOMPILING)
   add_executable(torvalen_rcicons ${CMAKE_CURRENT_LIST_DIR}/rcicons.cpp)
   target_link_libraries(torvalen_rcicons PRIVATE torvalen_rtcore) # bytes.h
-  set(TORVALEN_RCICONS torvalen_rcicons)
 endif()
 get_target_property(_ico torvalen_art_files TORVALEN_ICON_ICO)
 
@@ -24,13 +23,7 @@ foreach(i RANGE 0 2) # the icon file holds three images
   string(APPEND TORVALEN_RC_ICON_LINES "${_id} 3 \"${_rcdir}/icon_${_id}.bin\"\n")
 endforeach()
 string(APPEND TORVALEN_RC_ICON_LINES "${TORVALEN_RC_GROUP} 14 \"${_group}\"\n")
-add_custom_command(
-  OUTPUT ${_group} ${_images}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_rcdir}
-  COMMAND ${TORVALEN_RCICONS} ${_ico} ${TORVALEN_RC_FIRST_IMAGE} ${_group} ${_images}
-  DEPENDS ${TORVALEN_RCICONS} ${_ico}
-  COMMENT "Splitting torvalen.ico into icon resources"
-  VERBATIM)
+torvalen_split_icon(ICON ${_ico} FIRST_ID ${TORVALEN_RC_FIRST_IMAGE} GROUP ${_group} IMAGES ${_images})
 add_custom_target(torvalen_rc_icons ALL DEPENDS ${_group} ${_images})
 add_dependencies(torvalen_rc_icons torvalen_art_files)
 

@@ -130,10 +130,11 @@ TEST_CASE("access keys as typed: plain and Western letters upper-cased, the rest
         {U'\u00f7', U'\u00f7'}, // the division sign is no letter
         {U'\u00df', U'\u00df'}, {U'@', U'@'}, {U'\u0101', U'\u0101'},
     };
-    for (const auto &row : rows) { // no structured binding: CAPTURE's lambda takes it (clang 14)
-        const int typed = int(row.first);
-        CAPTURE(typed);
-        CHECK(rt::AccessKeyOf(row.first) == row.second);
+    for (const auto &row : rows) {
+        // Plain variables: clang 14 (emscripten) cannot capture a structured binding in CAPTURE.
+        const char32_t typed = row.first, key = row.second;
+        CAPTURE(int(typed));
+        CHECK(rt::AccessKeyOf(typed) == key);
     }
 }
 
@@ -142,11 +143,12 @@ TEST_CASE("label alignment: 0 left, 1 right, 2 centred, none left")
     const std::pair<std::optional<std::uint8_t>, rt::Align> rows[] = {
         {std::nullopt, rt::Align::Left}, {0, rt::Align::Left}, {1, rt::Align::Right}, {2, rt::Align::Centre}};
     for (const auto &row : rows) {
-        const int stored = int(row.first.value_or(255));
-        CAPTURE(stored);
+        const std::optional<std::uint8_t> stored = row.first;
+        const rt::Align align = row.second;
+        CAPTURE(int(stored.value_or(255)));
         ObjectRecord label = Object(Kind::Label, "L", "x");
-        label.alignment = row.first;
-        CHECK(PlanOf({label}).controls[0].align == row.second);
+        label.alignment = stored;
+        CHECK(PlanOf({label}).controls[0].align == align);
     }
 }
 
