@@ -46,14 +46,21 @@ endfunction()
 set(TORVALEN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 torvalen_add_page(torvalen ${TORVALEN_SITE_DIR})
 
-# The icons, drawn by the art tool: the program's ICO for the tab, its SVG for any size and a
-# PNG for home screens.
-# Drawn beside the site, whose folder holds only what is served.
+# The icons, drawn by the art tool from the icon's shapes at their own sizes: the program's ICO
+# for the tab, its SVG for any size, and for home screens and installed apps PNGs of 192 and
+# 512 pixels and a maskable one. Drawn beside the site, whose folder holds only what is served.
 set(_drawn ${CMAKE_CURRENT_BINARY_DIR}/site-icons)
 torvalen_art_draw(OUTPUT ${_drawn}/torvalen.svg ARGS svg COMMENT "Drawing the site's scalable icon")
-torvalen_art_draw(OUTPUT ${_drawn}/torvalen-192.png ARGS png 192 COMMENT "Drawing the site's 192 pixel icon")
+foreach(_size 192 512)
+  torvalen_art_draw(OUTPUT ${_drawn}/torvalen-${_size}.png ARGS png ${_size}
+                    COMMENT "Drawing the site's ${_size} pixel icon")
+endforeach()
+string(SUBSTRING ${TORVALEN_WEB_FACE} 1 6 _ground)
+torvalen_art_draw(OUTPUT ${_drawn}/torvalen-maskable-512.png ARGS maskable 512 ${_ground}
+                  COMMENT "Drawing the site's maskable icon")
 set(_site_icons)
-foreach(_icon ${_drawn}/torvalen.svg ${_drawn}/torvalen-192.png ${TORVALEN_ICON_ICO})
+foreach(_icon ${_drawn}/torvalen.svg ${_drawn}/torvalen-192.png ${_drawn}/torvalen-512.png
+              ${_drawn}/torvalen-maskable-512.png ${TORVALEN_ICON_ICO})
   get_filename_component(_name ${_icon} NAME)
   add_custom_command(
     OUTPUT ${TORVALEN_SITE_DIR}/${_name}
@@ -64,22 +71,9 @@ foreach(_icon ${_drawn}/torvalen.svg ${_drawn}/torvalen-192.png ${TORVALEN_ICON_
 endforeach()
 
 # --- Installable and offline ----------------------------------------------------------------
-# The manifest that lets a browser install the page as an app, with icons drawn from the
-# icon's shapes at their own sizes; _headers, what the server must add; and the service worker
-# that keeps every file of the release, made last, from the files' digests.
-torvalen_art_draw(OUTPUT ${_drawn}/torvalen-512.png ARGS png 512 COMMENT "Drawing the site's 512 pixel icon")
-string(SUBSTRING ${TORVALEN_WEB_FACE} 1 6 _ground)
-torvalen_art_draw(OUTPUT ${_drawn}/torvalen-maskable-512.png ARGS maskable 512 ${_ground}
-                  COMMENT "Drawing the site's maskable icon")
-foreach(_icon ${_drawn}/torvalen-512.png ${_drawn}/torvalen-maskable-512.png)
-  get_filename_component(_name ${_icon} NAME)
-  add_custom_command(
-    OUTPUT ${TORVALEN_SITE_DIR}/${_name}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_icon} ${TORVALEN_SITE_DIR}/${_name}
-    DEPENDS ${_icon}
-    VERBATIM)
-  list(APPEND _site_icons ${TORVALEN_SITE_DIR}/${_name})
-endforeach()
+# The manifest that lets a browser install the page as an app; _headers, what the server must
+# add; and the service worker that keeps every file of the release, made last, from the files'
+# digests.
 configure_file(${PROJECT_SOURCE_DIR}/window/torvalen.webmanifest.in ${TORVALEN_SITE_DIR}/torvalen.webmanifest @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/window/_headers.in ${TORVALEN_SITE_DIR}/_headers @ONLY)
 
