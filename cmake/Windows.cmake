@@ -51,4 +51,6 @@ if(TORVALEN_TESTS)
   add_subdirectory(tests/description)
   add_subdirectory(tests/win32)
   add_subdirectory(tests/windows-package) # after packaging/windows/, whose settings it reads
+  add_subdirectory(tests/fuzz)            # after fuzz/ and bench/, whose programs they run
+  add_subdirectory(tests/bench)
 endif()
