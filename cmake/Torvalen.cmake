@@ -72,3 +72,19 @@ function(_torvalen_core_test_main)
   target_include_directories(torvalen_core_test_main PUBLIC ${tests_dir})
   target_include_directories(torvalen_core_test_main SYSTEM PUBLIC ${include_dir})
 endfunction()
+
+# torvalen_import_host_tools(WHO): a cross build runs the build-time generators here, on
+# Linux, from the tools that a native build of this tree exports (TorvalenHostTools.cmake).
+# A macro: it names the tools in the caller's scope.
+macro(torvalen_import_host_tools who)
+  set(TORVALEN_HOST_TOOLS "" CACHE FILEPATH
+      "TorvalenHostTools.cmake of a native build of this tree (scripts/build.sh makes build/)")
+  if(NOT EXISTS "${TORVALEN_HOST_TOOLS}")
+    message(FATAL_ERROR "${who} runs the layout compiler and the art tool of a native build: "
+                        "-DTORVALEN_HOST_TOOLS=<native build>/TorvalenHostTools.cmake")
+  endif()
+  include(${TORVALEN_HOST_TOOLS})
+  set(TORVALEN_LAYOUTC torvalen_host::torvalen_layoutc)
+  set(TORVALEN_ART torvalen_host::torvalen_art)
+  set(TORVALEN_RCICONS torvalen_host::torvalen_rcicons)
+endmacro()

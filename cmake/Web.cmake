@@ -5,16 +5,7 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "The web edition is built with -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake")
 endif()
 
-# The build-time generators run here, on Linux: a native build exports its tools.
-set(TORVALEN_HOST_TOOLS "" CACHE FILEPATH
-    "TorvalenHostTools.cmake of a native build of this tree (scripts/build.sh makes build/)")
-if(NOT EXISTS "${TORVALEN_HOST_TOOLS}")
-  message(FATAL_ERROR "The web edition runs the layout compiler and the art tool of a native build: "
-                      "-DTORVALEN_HOST_TOOLS=<native build>/TorvalenHostTools.cmake")
-endif()
-include(${TORVALEN_HOST_TOOLS})
-set(TORVALEN_LAYOUTC torvalen_host::torvalen_layoutc)
-set(TORVALEN_ART torvalen_host::torvalen_art)
+torvalen_import_host_tools("The web edition")
 
 # The page is fetched before it runs: optimised for size. The floating-point flags stay those
 # of every build (torvalen_strict_fp).

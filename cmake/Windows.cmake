@@ -6,17 +6,7 @@ if(NOT CMAKE_CROSSCOMPILING OR NOT MINGW)
 endif()
 enable_language(RC)
 
-# The build-time generators run here, on Linux: a native build exports its tools.
-set(TORVALEN_HOST_TOOLS "" CACHE FILEPATH
-    "TorvalenHostTools.cmake of a native build of this tree (scripts/build.sh makes build/)")
-if(NOT EXISTS "${TORVALEN_HOST_TOOLS}")
-  message(FATAL_ERROR "The Windows build runs the layout compiler and the art tool of a native build: "
-                      "-DTORVALEN_HOST_TOOLS=<native build>/TorvalenHostTools.cmake")
-endif()
-include(${TORVALEN_HOST_TOOLS})
-set(TORVALEN_LAYOUTC torvalen_host::torvalen_layoutc)
-set(TORVALEN_ART torvalen_host::torvalen_art)
-set(TORVALEN_RCICONS torvalen_host::torvalen_rcicons)
+torvalen_import_host_tools("The Windows build")
 
 if(TORVALEN_TESTS)
   enable_testing()
