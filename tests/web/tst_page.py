@@ -110,6 +110,11 @@ class PageTest(unittest.TestCase):
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
+    def until(self, script, expected):
+        """The dialog closes in a task of its own: wait for what that task does."""
+        WebDriverWait(self.driver, 5).until(lambda d: self.js(script) == expected)
+        return True
+
     def el(self, name):
         return self.driver.find_element(By.ID, name)
 
@@ -383,19 +388,21 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(dialog[4], "Aceptar")
                 self.keys(key)
                 self.assertFalse(self.js("return document.querySelector('dialog').open"))
-                self.assertEqual(self.focused(), "CIRCULO", "the focus goes back")
+                self.until("return document.activeElement.id", "CIRCULO")  # the focus goes back
                 self.assertEqual((self.value("RESULTADO"), self.value("DIAMETRO")), ("antes", "1e300"))
 
     def test_a_second_report_waits_for_the_first(self):
         self.el("CIRCULO").click()
         self.js("window.torvalenModule.reportTwice('Primero', 'Segundo')")
         text = "return document.querySelector('dialog').open && document.querySelector('dialog .text').textContent"
+        shows = ("const d = document.querySelector('dialog');"
+                 "return d.open && d.querySelector('.text').textContent.endsWith(arguments[0])")
         self.assertTrue(self.js(text).endswith("Primero"))
         self.keys(Keys.RETURN)
-        self.assertTrue(self.js(text).endswith("Segundo"))
+        WebDriverWait(self.driver, 5).until(lambda d: self.js(shows, "Segundo"))
         self.keys(Keys.ESCAPE)
         self.assertFalse(self.js(text))
-        self.assertEqual(self.focused(), "CIRCULO")
+        self.until("return document.activeElement.id", "CIRCULO")
 
     def test_the_surface(self):
         self.assertEqual(self.surface_ink_rows(), [])
