@@ -3,8 +3,9 @@
 WebAssembly, in headless Chromium on this machine, side by side: the two pages load in turn
 (A B A B ...) in one browser, each timed from the start of its navigation to the first frame
 painted with every control and menu in place. Prints every run, the medians, the median of the
-paired ratios TORVALEN / static page, and the bytes of the whole site (what a first visit
-fetches, its service worker included), raw and gzip.
+paired ratios TORVALEN / static page, when TORVALEN's program has taken over its form (the
+page's HTML holds the form; the program then brings it to life), and the bytes of the whole
+site (what a first visit fetches, its service worker included), raw and gzip.
 
 The static page is TORVALEN's own page as its program leaves it once built, saved without its
 script: the very elements, places and styles, with nothing to run.
@@ -54,14 +55,24 @@ def chromium(profile):
     return webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
 
 
-def shown_at(driver, url):
-    driver.get(url)
+def wait_for(driver, script, what):
     for _ in range(200):
-        t = driver.execute_script("return window.__shown")
+        t = driver.execute_script(script)
         if t is not None:
             return t
         time.sleep(0.02)
-    raise RuntimeError("no frame with every control: " + url)
+    raise RuntimeError(what)
+
+
+def shown_at(driver, url):
+    driver.get(url)
+    return wait_for(driver, "return window.__shown", "no frame with every control: " + url)
+
+
+def ready_at(driver):
+    """When the program has taken over the page's form and the buttons compute."""
+    return wait_for(driver, "const m = performance.getEntriesByName('torvalen-ready')[0]; return m ? m.startTime : null",
+                    "the program never took over its page")
 
 
 def make_static(driver, url, folder):
@@ -108,11 +119,14 @@ def main():
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": MARK})
             a_url, b_url = base + "site/", base + "static/"
             make_static(driver, a_url, os.path.join(work, "static"))
-            runs = []
+            runs, ready = [], []
             for i in range(args.warmup + args.runs):
-                a, b = shown_at(driver, a_url), shown_at(driver, b_url)
+                a = shown_at(driver, a_url)
+                a_ready = ready_at(driver)
+                b = shown_at(driver, b_url)
                 if i >= args.warmup:
                     runs.append((a, b))
+                    ready.append(a_ready)
         finally:
             driver.quit()
             server.shutdown()
@@ -130,6 +144,7 @@ def main():
           "median of paired ratios A/B %.3f" % (statistics.median(a for a, _ in runs),
                                                 statistics.median(b for _, b in runs),
                                                 statistics.median(a / b for a, b in runs)))
+    print("the program ready to compute (its page's form taken over):  A %.2f ms" % statistics.median(ready))
     raw, packed = site_bytes(args.site)
     print("first visit, the whole site:  %d bytes raw, %d bytes gzip" % (raw, packed))
     return 0

@@ -8,12 +8,16 @@
 #   TORVALEN_LAYOUTC   the layout compiler, by default the target torvalen_layoutc (tools/)
 #   TORVALEN_ART       the art drawing tool, by default the target torvalen_art (window/art/)
 #   TORVALEN_RCICONS   the icon splitter, by default the target torvalen_rcicons (packaging/)
+#   TORVALEN_PAGEGEN   the web page's writer, by default the target torvalen_pagegen (window/)
 # The callers sit where the outputs belong and hand them on as properties of their targets.
 if(NOT DEFINED TORVALEN_LAYOUTC)
   set(TORVALEN_LAYOUTC torvalen_layoutc)
 endif()
 if(NOT DEFINED TORVALEN_ART)
   set(TORVALEN_ART torvalen_art)
+endif()
+if(NOT DEFINED TORVALEN_PAGEGEN)
+  set(TORVALEN_PAGEGEN torvalen_pagegen)
 endif()
 
 # torvalen_compile_layout(SOURCE file.layout OUTPUT_CPP file.cpp

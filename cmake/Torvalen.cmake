@@ -80,11 +80,12 @@ macro(torvalen_import_host_tools who)
   set(TORVALEN_HOST_TOOLS "" CACHE FILEPATH
       "TorvalenHostTools.cmake of a native build of this tree (scripts/build.sh makes build/)")
   if(NOT EXISTS "${TORVALEN_HOST_TOOLS}")
-    message(FATAL_ERROR "${who} runs the layout compiler and the art tool of a native build: "
+    message(FATAL_ERROR "${who} runs the layout compiler, the art tool and the page writer of a native build: "
                         "-DTORVALEN_HOST_TOOLS=<native build>/TorvalenHostTools.cmake")
   endif()
   include(${TORVALEN_HOST_TOOLS})
   set(TORVALEN_LAYOUTC torvalen_host::torvalen_layoutc)
   set(TORVALEN_ART torvalen_host::torvalen_art)
   set(TORVALEN_RCICONS torvalen_host::torvalen_rcicons)
+  set(TORVALEN_PAGEGEN torvalen_host::torvalen_pagegen)
 endmacro()

@@ -2,31 +2,17 @@
 # script module and its .wasm, and the icons, all from this origin. The test page
 # (tests/web) links the same program with a hook of its own.
 
-include(${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake)
 
 # The form's face as the page draws it (CSS ButtonFace in Chromium): the colour of the installed
 # app's title bar and splash, and the ground of its maskable icon.
 set(TORVALEN_WEB_FACE "#EFEFEF")
 
-# The page's Content-Security-Policy: the site's own script module, WebAssembly compiled from
-# it, its images and manifest, and no style but the page's one style sheet, named by its hash;
-# nothing from anywhere else, no plugins, no forms, no base address.
-file(READ ${PROJECT_SOURCE_DIR}/window/index.html.in _page)
-string(FIND "${_page}" "<style>" _from)
-string(FIND "${_page}" "</style>" _to)
-math(EXPR _from "${_from} + 7")
-math(EXPR _length "${_to} - ${_from}")
-string(SUBSTRING "${_page}" ${_from} ${_length} _style)
-string(SHA256 _style_hash "${_style}")
-torvalen_sha256_base64(_style_hash ${_style_hash})
-set(TORVALEN_WEB_CSP "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sha256-${_style_hash}'; \
-img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
-
-# torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js]): the program as an ES module
-# in DIR, which starts it when loaded (START: the script appended to do so), with index.html
-# beside it.
+# torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js] [HEADERS file]): the program as
+# an ES module in DIR, which starts it when loaded (START: the script appended to do so), with
+# index.html beside it, which holds the form's elements from the start (cmake/page.cmake), and
+# HEADERS, the lines a server adds to it.
 function(torvalen_add_page target dir)
-  cmake_parse_arguments(P "" "START" "SOURCES" ${ARGN})
+  cmake_parse_arguments(P "" "START;HEADERS" "SOURCES" ${ARGN})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/window/main_web.cpp ${P_SOURCES})
   target_link_libraries(${target} PRIVATE torvalen_window torvalen_web)
   set(start ${PROJECT_SOURCE_DIR}/runtime/web/start.js)
@@ -40,11 +26,29 @@ function(torvalen_add_page target dir)
     -sDYNAMIC_EXECUTION=0)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME torvalen RUNTIME_OUTPUT_DIRECTORY ${dir}
                         LINK_DEPENDS ${start})
-  configure_file(${PROJECT_SOURCE_DIR}/window/index.html.in ${dir}/index.html @ONLY)
+  set(parts ${CMAKE_CURRENT_BINARY_DIR}/${target}-page)
+  set(outputs ${dir}/index.html)
+  set(headers)
+  if(P_HEADERS)
+    list(APPEND outputs ${P_HEADERS})
+    set(headers -DHEADERS_TEMPLATE=${PROJECT_SOURCE_DIR}/window/_headers.in -DHEADERS=${P_HEADERS})
+  endif()
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${parts}
+    COMMAND ${TORVALEN_PAGEGEN} ${parts}
+    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/index.html.in -DPARTS=${parts}
+            -DOUTPUT=${dir}/index.html -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME}
+            -DTORVALEN_WEB_FACE=${TORVALEN_WEB_FACE} ${headers} -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
+    DEPENDS ${TORVALEN_PAGEGEN} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
+            ${PROJECT_SOURCE_DIR}/cmake/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
+    COMMENT "Writing the page of ${target} with its form"
+    VERBATIM)
+  add_custom_target(${target}_page ALL DEPENDS ${outputs})
 endfunction()
 
 set(TORVALEN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
-torvalen_add_page(torvalen ${TORVALEN_SITE_DIR})
+torvalen_add_page(torvalen ${TORVALEN_SITE_DIR} HEADERS ${TORVALEN_SITE_DIR}/_headers)
 
 # The icons, drawn by the art tool from the icon's shapes at their own sizes: the program's ICO
 # for the tab, its SVG for any size, and for home screens and installed apps PNGs of 192 and
@@ -75,7 +79,6 @@ endforeach()
 # add; and the service worker that keeps every file of the release, made last, from the files'
 # digests.
 configure_file(${PROJECT_SOURCE_DIR}/window/torvalen.webmanifest.in ${TORVALEN_SITE_DIR}/torvalen.webmanifest @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/window/_headers.in ${TORVALEN_SITE_DIR}/_headers @ONLY)
 
 # Everything the page may ask for; the service worker and _headers are not among them.
 set(TORVALEN_SITE_FILES index.html torvalen.js torvalen.wasm torvalen.webmanifest torvalen.ico torvalen.svg

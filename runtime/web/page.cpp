@@ -1,6 +1,8 @@
 #include "web/page.h"
 
 #include "form.h"
+#include "runtime_error.h"
+#include "web/markup.h"
 #include "web/start.h"
 
 #include <emscripten/bind.h>
@@ -42,79 +44,6 @@ std::string Px(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%gpx", value);
     return text;
-}
-
-void Place(val element, const Rect &r)
-{
-    Style(element, "left", Px(r.x));
-    Style(element, "top", Px(r.y));
-    Style(element, "width", Px(r.width));
-    Style(element, "height", Px(r.height));
-}
-
-std::string Colour(Rgb c)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", unsigned(c.value & 0xFFFFFF));
-    return text;
-}
-
-// CSS points are the desktop's (1/72 inch, 96 CSS pixels to the inch). A face the browser
-// lacks gives way to the generic family of the plan's face kind.
-std::string CssFont(const FontPlan &f)
-{
-    const char *generic = "sans-serif";
-    switch (FaceKindOf(f.family)) {
-    case FaceKind::Serif: generic = "serif"; break;
-    case FaceKind::Monospace: generic = "monospace"; break;
-    case FaceKind::SansSerif:
-    case FaceKind::Unknown: break;
-    }
-    char size[32];
-    std::snprintf(size, sizeof size, "%gpt", f.points);
-    return std::string(f.italic ? "italic " : "") + std::to_string(f.weight) + " " + size + " \"" + f.family +
-           "\", " + generic;
-}
-
-void SetFont(val element, const FontPlan &f)
-{
-    Style(element, "font", CssFont(f));
-    std::string decoration;
-    if (f.underline)
-        decoration += "underline ";
-    if (f.strikeOut)
-        decoration += "line-through";
-    if (!decoration.empty())
-        Style(element, "textDecoration", decoration);
-}
-
-// A caption's text with its access key underlined, as child nodes of `element`.
-void SetCaption(val document, val element, const Caption &caption)
-{
-    const std::string &m = caption.marked;
-    std::string plain;
-    for (std::size_t i = 0; i < m.size(); ++i) {
-        if (m[i] != '&' || i + 1 == m.size()) {
-            plain += m[i];
-            continue;
-        }
-        ++i;
-        if (m[i] == '&') {
-            plain += '&';
-            continue;
-        }
-        std::size_t length = 1; // the whole UTF-8 sequence of the letter
-        while (i + length < m.size() && (static_cast<unsigned char>(m[i + length]) & 0xC0) == 0x80)
-            ++length;
-        element.call<void>("append", plain);
-        plain.clear();
-        val key = Make(document, "u");
-        key.set("textContent", m.substr(i, length));
-        element.call<void>("append", key);
-        i += length - 1;
-    }
-    if (!plain.empty())
-        element.call<void>("append", plain);
 }
 
 // The letter of a key press with Alt or inside an open menu, upper case; 0 for none. From the
@@ -160,44 +89,50 @@ Page::Page(Form &form)
 
 const WindowPlan &Page::plan() const { return form_.plan(); }
 
+// The element the page's HTML made for a part of the plan; a page of another build of the
+// program lacks some, and then the program cannot start.
+val Page::Find(const std::string &selector) const
+{
+    val element = document_.call<val>("querySelector", selector);
+    if (element.isNull())
+        throw std::runtime_error("la página no corresponde a esta versión del programa (falta " + selector + ")");
+    return element;
+}
+
+val Page::FindId(std::string_view id) const
+{
+    std::string selector = "[id=\"";
+    for (const char c : id) {
+        if (c == '"' || c == '\\')
+            selector += '\\';
+        selector += c;
+    }
+    return Find(selector + "\"]");
+}
+
 void Page::Build()
 {
     const WindowPlan &p = plan();
-    document_["documentElement"].set("lang", std::string("es")); // the program's locale is Spanish
-    document_.set("title", p.caption);
+    stage_ = Find(".stage");
+    root_ = FindId(p.name);
+    surface_ = Find(".client > canvas.surface");
 
-    // The form is the page's main part, headed by the window's caption as a desktop's title
-    // bar gives it: read by screen readers, not shown (the browser shows it as the title).
-    stage_ = Make(document_, "main", "stage");
-    val heading = Make(document_, "h1", "caption");
-    heading.set("textContent", p.caption);
-    stage_.call<void>("append", heading);
-    root_ = Make(document_, "div", "form");
-    Attr(root_, "id", p.name);
-    SetFont(root_, p.interfaceFont);
-    Style(root_, "width", Px(p.client.width));
-    stage_.call<void>("append", root_);
-
-    val bar = Make(document_, "div", "menubar");
-    Attr(bar, "role", "menubar");
-    Attr(bar, "aria-label", p.caption);
-    root_.call<void>("append", bar);
-    BuildMenus(bar);
-
-    val client = Make(document_, "div", "client");
-    Style(client, "width", Px(p.client.width));
-    Style(client, "height", Px(p.client.height));
-    Attr(client, "role", "group");
-    Attr(client, "aria-label", p.caption);
-    root_.call<void>("append", client);
-    surface_ = Make(document_, "canvas", "surface");
-    Attr(surface_, "aria-hidden", "true");
-    client.call<void>("append", surface_);
-    BuildControls(client);
-    BuildDialog();
-
-    val body = document_["body"];
-    body.call<void>("replaceChildren", stage_, dialog_);
+    for (std::size_t m = 0; m < p.menus.size(); ++m) {
+        const MenuPlan &menu = p.menus[m];
+        val title = FindId(menu.name);
+        menuTitles_.push_back(title);
+        menuPopups_.push_back(title["nextElementSibling"]);
+        std::vector<val> items;
+        for (const MenuItemPlan &item : menu.items)
+            items.push_back(FindId(item.name));
+        menuItems_.push_back(std::move(items));
+    }
+    controls_.assign(p.controls.size(), val::undefined());
+    for (std::size_t i = 0; i < p.controls.size(); ++i)
+        if (p.controls[i].visible)
+            controls_[i] = FindId(p.controls[i].name);
+    dialog_ = Find("dialog.error");
+    dialogText_ = Find("dialog.error .text");
 
     const val listener = val::module_property("torvalenPageEvent");
     for (const char *type : {"keydown", "click", "input", "close", "pointerover"})
@@ -206,167 +141,17 @@ void Page::Build()
 
     form_.Attach(*this);
     Layout();
-    if (p.firstFocus >= 0)
+    // The boxes took typing before the program ran: an edit it missed runs its handler now.
+    for (std::size_t i = 0; i < p.controls.size(); ++i) {
+        const ControlPlan &c = p.controls[i];
+        if (!controls_[i].isUndefined() && c.kind == ControlKind::TextBox && form_.Bound(c.number, Event::Change) &&
+            !controls_[i]["value"].as<std::string>().empty())
+            form_.Deliver(c.number, Event::Change);
+    }
+    if (p.firstFocus >= 0 && document_["activeElement"].strictlyEquals(document_["body"]))
         controls_[std::size_t(p.firstFocus)].call<void>("focus");
-}
-
-void Page::BuildMenus(val bar)
-{
-    const WindowPlan &p = plan();
-    for (std::size_t m = 0; m < p.menus.size(); ++m) {
-        const MenuPlan &menu = p.menus[m];
-        val holder = Make(document_, "div", "menu");
-        val title = Make(document_, "div", "menutitle");
-        Attr(title, "role", "menuitem");
-        Attr(title, "aria-haspopup", "menu");
-        Attr(title, "aria-expanded", "false");
-        Attr(title, "tabindex", "-1");
-        Attr(title, "data-menu", std::to_string(m));
-        Attr(title, "id", menu.name);
-        if (menu.caption.accessKey)
-            Attr(title, "aria-keyshortcuts", std::string("Alt+") + char(menu.caption.accessKey));
-        SetCaption(document_, title, menu.caption);
-        val popup = Make(document_, "div", "popup");
-        Attr(popup, "role", "menu");
-        Attr(popup, "aria-label", menu.caption.shown);
-        popup.set("hidden", true);
-        std::vector<val> items;
-        for (std::size_t i = 0; i < menu.items.size(); ++i) {
-            const MenuItemPlan &item = menu.items[i];
-            val element = Make(document_, "div", "item");
-            Attr(element, "role", "menuitem");
-            Attr(element, "tabindex", "-1");
-            Attr(element, "id", item.name);
-            Attr(element, "data-item", std::to_string(m) + "." + std::to_string(i));
-            SetCaption(document_, element, item.caption);
-            popup.call<void>("append", element);
-            items.push_back(element);
-        }
-        holder.call<void>("append", title, popup);
-        bar.call<void>("append", holder);
-        menuTitles_.push_back(title);
-        menuPopups_.push_back(popup);
-        menuItems_.push_back(std::move(items));
-    }
-}
-
-void Page::BuildControls(val client)
-{
-    const WindowPlan &p = plan();
-    controls_.assign(p.controls.size(), val::undefined());
-    // Made in reading order: assistive technology walks the page in the order of its elements.
-    std::vector<int> order = p.readingOrder;
-    for (int i = 0; i < int(p.controls.size()); ++i)
-        if (std::find(order.begin(), order.end(), i) == order.end())
-            order.push_back(i);
-
-    for (const int index : order) {
-        const ControlPlan &c = p.controls[std::size_t(index)];
-        if (!c.visible)
-            continue; // nothing can show it, so nothing may press or tab to it
-        val element = val::undefined();
-        switch (c.kind) {
-        case ControlKind::Button:
-            element = Make(document_, "button", "button");
-            Attr(element, "type", "button");
-            SetCaption(document_, element, c.caption);
-            if (c.caption.accessKey)
-                Attr(element, "aria-keyshortcuts", std::string("Alt+") + char(c.caption.accessKey));
-            break;
-        case ControlKind::TextBox:
-            element = Make(document_, "input", "textbox");
-            Attr(element, "type", "text");
-            // The program reads "." as the decimal point whatever the language. A decimal
-            // keypad follows the page's Spanish and offers "," only, a numeric one has no
-            // separator at all: the full keyboard has "." and also takes the letters, which the
-            // boxes accept like any text.
-            Attr(element, "inputmode", "text");
-            Attr(element, "autocomplete", "off");
-            Attr(element, "autocapitalize", "off");
-            Attr(element, "spellcheck", "false");
-            break;
-        case ControlKind::ResultBox:
-            element = Make(document_, "textarea", "resultbox");
-            Attr(element, "spellcheck", "false");
-            Attr(element, "aria-live", "polite"); // each new sentence is read out when the reader is free
-            break;
-        case ControlKind::Label:
-            element = Make(document_, "div", "label");
-            SetCaption(document_, element, c.caption);
-            break;
-        case ControlKind::PictureBox: {
-            element = Make(document_, "div", "picture");
-            Attr(element, "role", "img");
-            if (!c.picture.empty()) {
-                // Drawn at its own size from the inside top-left; the browser enlarges it by
-                // nearest neighbour (image-rendering), so no colour is blended at any ratio.
-                val canvas = Make(document_, "canvas");
-                const Image &image = c.picture;
-                canvas.set("width", image.width);
-                canvas.set("height", image.height);
-                Style(canvas, "width", Px(image.width));
-                Style(canvas, "height", Px(image.height));
-                std::vector<std::uint8_t> rgba;
-                rgba.reserve(image.pixels.size() * 4);
-                for (const std::uint32_t argb : image.pixels) {
-                    rgba.push_back(std::uint8_t(argb >> 16));
-                    rgba.push_back(std::uint8_t(argb >> 8));
-                    rgba.push_back(std::uint8_t(argb));
-                    rgba.push_back(0xFF); // the picture is opaque
-                }
-                val bytes = val::global("Uint8ClampedArray")
-                                .new_(val(emscripten::typed_memory_view(rgba.size(), rgba.data())));
-                val data = val::global("ImageData").new_(bytes, image.width, image.height);
-                canvas.call<val>("getContext", std::string("2d")).call<void>("putImageData", data, 0, 0);
-                element.call<void>("append", canvas);
-            }
-            break;
-        }
-        }
-        Attr(element, "id", c.name);
-        Attr(element, "data-control", std::to_string(index));
-        Place(element, c.rect);
-        if (c.fitToCaption) {
-            Style(element, "width", "auto");
-            Style(element, "height", "auto");
-        }
-        switch (c.align) {
-        case Align::Left: break;
-        case Align::Centre: Style(element, "textAlign", "center"); break;
-        case Align::Right: Style(element, "textAlign", "right"); break;
-        }
-        if (c.font)
-            SetFont(element, *c.font);
-        if (c.back)
-            Style(element, "backgroundColor", Colour(*c.back));
-        if (c.kind != ControlKind::Label)
-            Attr(element, "tabindex", c.tabStop ? "0" : "-1");
-        // Buttons and labels speak their captions by themselves.
-        if (c.kind != ControlKind::Button && c.kind != ControlKind::Label)
-            Attr(element, "aria-label", c.spokenName);
-        if (!c.spokenDescription.empty())
-            Attr(element, "aria-description", c.spokenDescription);
-        client.call<void>("append", element);
-        controls_[std::size_t(index)] = element;
-    }
-}
-
-void Page::BuildDialog()
-{
-    dialog_ = Make(document_, "dialog", "error");
-    Attr(dialog_, "role", "alertdialog");
-    Attr(dialog_, "aria-labelledby", "error-title");
-    Attr(dialog_, "aria-describedby", "error-text");
-    val title = Make(document_, "div", "title");
-    Attr(title, "id", "error-title");
-    title.set("textContent", S(form_.identity().name));
-    dialogText_ = Make(document_, "p", "text");
-    Attr(dialogText_, "id", "error-text");
-    val accept = Make(document_, "button", "accept");
-    Attr(accept, "type", "button");
-    Attr(accept, "data-accept", "");
-    accept.set("textContent", std::string("Aceptar"));
-    dialog_.call<void>("append", title, dialogText_, accept);
+    // From here the figures compute: the start-up benchmark reads this beside the first paint.
+    val::global("performance").call<void>("mark", std::string("torvalen-ready"));
 }
 
 // The form scales as a whole to a viewport narrower than it, and the surface is drawn again for
@@ -690,7 +475,12 @@ void Page::ChooseItem(int menu, int item)
 void Start(Form &form)
 {
     gPage = std::make_unique<Page>(form);
-    gPage->Build();
+    try {
+        gPage->Build();
+    } catch (const std::exception &e) {
+        gPage.reset();
+        ShowStartFailure(form.identity(), e.what());
+    }
 }
 
 void ShowStartFailure(const ProgramIdentity &identity, std::string_view text)

@@ -1,5 +1,6 @@
-// The page host: the window plan built as the page's elements through emscripten's val, with
-// the browser's clicks, key presses and edits delivered back to rt::Form. Like every host it
+// The page host: the elements that the page's HTML holds from the window plan (web/markup.h),
+// brought to life through emscripten's val, with the browser's clicks, key presses and edits
+// delivered back to rt::Form. Like every host it
 // decides nothing of its own about places, texts, fonts, colours or orders: those are the plan's.
 //
 // What it does: the menu bar and its menus (mouse and keyboard), each control at its plan place,
@@ -28,7 +29,8 @@ public:
     Page(const Page &) = delete;
     Page &operator=(const Page &) = delete;
 
-    // Builds every element and puts the focus where the plan says.
+    // Finds the elements that the page's HTML made from the plan (web/markup.h), listens to
+    // them and puts the focus where the plan says; throws for a page that lacks one.
     void Build();
     // Every browser event the page listens to comes here.
     void HandleEvent(emscripten::val event);
@@ -43,9 +45,8 @@ public:
 
 private:
     const WindowPlan &plan() const;
-    void BuildMenus(emscripten::val bar);
-    void BuildControls(emscripten::val client);
-    void BuildDialog();
+    emscripten::val Find(const std::string &selector) const;
+    emscripten::val FindId(std::string_view id) const;
     void Layout();
     void DrawSurface();
 

@@ -508,8 +508,13 @@ class PageTest(unittest.TestCase):
     def test_the_picture_is_sharp_at_each_pixel_ratio(self):
         d = self.driver
         own = set(map(tuple, self.js("""
-            const c = document.querySelector('.picture canvas');
-            const p = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+            const img = document.querySelector('.picture img');
+            const c = document.createElement('canvas');
+            c.width = img.naturalWidth;
+            c.height = img.naturalHeight;
+            const g = c.getContext('2d');
+            g.drawImage(img, 0, 0);
+            const p = g.getImageData(0, 0, c.width, c.height).data;
             const seen = new Set();
             for (let i = 0; i < p.length; i += 4) seen.add(p[i] + ',' + p[i + 1] + ',' + p[i + 2]);
             return [...seen].map(s => s.split(',').map(Number));""")))
@@ -521,7 +526,7 @@ class PageTest(unittest.TestCase):
                 d.get(self.url)
                 self.wait_for_form()
                 self.js("document.activeElement.blur()")
-                box = self.js("const r = document.querySelector('.picture canvas').parentElement"
+                box = self.js("const r = document.querySelector('.picture img').parentElement"
                               ".getBoundingClientRect(); return [r.x + 2, r.y + 2, r.width - 4, r.height - 4]")
                 shot = d.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
                 image = Image.open(io.BytesIO(base64.b64decode(shot))).convert("RGB")

@@ -216,7 +216,8 @@ class ReleaseTest(unittest.TestCase):
             if message["method"] == "Network.requestWillBeSent" and params["documentURL"].startswith(origin):
                 requests.append(params["request"]["url"])
         self.assertTrue(requests)
-        self.assertEqual([u for u in requests if not u.startswith(origin + "/")], [])
+        # The picture is written into the page as a data: address, which asks no server.
+        self.assertEqual([u for u in requests if not u.startswith((origin + "/", "data:image/bmp;"))], [])
         self.assertEqual(s.driver.get_log("browser"), [])
 
         stored = s.js_async("return [document.cookie, localStorage.length, sessionStorage.length,"

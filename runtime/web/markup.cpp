@@ -1,0 +1,291 @@
+#include "web/markup.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace rt::web {
+namespace {
+
+// Text and attribute values alike: nothing in a name or caption can close an element or a quote.
+std::string Esc(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Inside a quoted CSS string in a <style> element: no quote, escape or "</style" gets out.
+std::string CssString(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            (out += '\\') += c;
+        else if (c == '<')
+            out += "\\3C ";
+        else if (c == '\n' || c == '\r')
+            out += "\\A ";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+std::string Px(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%gpx", value);
+    return text;
+}
+
+std::string Colour(Rgb c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", unsigned(c.value & 0xFFFFFF));
+    return text;
+}
+
+std::string Base64(std::string_view bytes)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+        std::uint32_t v = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+        if (n > 1)
+            v |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
+        if (n > 2)
+            v |= std::uint8_t(bytes[i + 2]);
+        out += digits[(v >> 18) & 63];
+        out += digits[(v >> 12) & 63];
+        out += n > 1 ? digits[(v >> 6) & 63] : '=';
+        out += n > 2 ? digits[v & 63] : '=';
+    }
+    return out;
+}
+
+// A caption with its access key underlined: "CI&RCULO" → "CI<u>R</u>CULO"; "&&" shows one "&".
+std::string CaptionHtml(const Caption &caption)
+{
+    const std::string &m = caption.marked;
+    std::string out;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        if (m[i] != '&' || i + 1 == m.size()) {
+            out += Esc(std::string_view(&m[i], 1));
+            continue;
+        }
+        ++i;
+        if (m[i] == '&') {
+            out += "&amp;";
+            continue;
+        }
+        std::size_t length = 1; // the whole UTF-8 sequence of the letter
+        while (i + length < m.size() && (static_cast<unsigned char>(m[i + length]) & 0xC0) == 0x80)
+            ++length;
+        out += "<u>" + Esc(m.substr(i, length)) + "</u>";
+        i += length - 1;
+    }
+    return out;
+}
+
+std::string FontRules(const FontPlan &f)
+{
+    std::string rules = "font:" + CssFont(f) + ";";
+    std::string decoration;
+    if (f.underline)
+        decoration += " underline";
+    if (f.strikeOut)
+        decoration += " line-through";
+    if (!decoration.empty())
+        rules += "text-decoration:" + decoration.substr(1) + ";";
+    return rules;
+}
+
+std::string AltKey(char32_t key) { return key ? " aria-keyshortcuts=\"Alt+" + Esc(std::string(1, char(key))) + "\"" : ""; }
+
+void AddMenus(const WindowPlan &p, std::string &html)
+{
+    html += "<div class=\"menubar\" role=\"menubar\" aria-label=\"" + Esc(p.caption) + "\">";
+    for (std::size_t m = 0; m < p.menus.size(); ++m) {
+        const MenuPlan &menu = p.menus[m];
+        html += "<div class=\"menu\"><div class=\"menutitle\" role=\"menuitem\" aria-haspopup=\"menu\" "
+                "aria-expanded=\"false\" tabindex=\"-1\" data-menu=\"" + std::to_string(m) + "\" id=\"" +
+                Esc(menu.name) + "\"" + AltKey(menu.caption.accessKey) + ">" + CaptionHtml(menu.caption) + "</div>";
+        html += "<div class=\"popup\" role=\"menu\" aria-label=\"" + Esc(menu.caption.shown) + "\" hidden>";
+        for (std::size_t i = 0; i < menu.items.size(); ++i) {
+            const MenuItemPlan &item = menu.items[i];
+            html += "<div class=\"item\" role=\"menuitem\" tabindex=\"-1\" id=\"" + Esc(item.name) + "\" data-item=\"" +
+                    std::to_string(m) + "." + std::to_string(i) + "\">" + CaptionHtml(item.caption) + "</div>";
+        }
+        html += "</div></div>";
+    }
+    html += "</div>";
+}
+
+void AddControl(const WindowPlan &p, int index, std::string &html, std::string &css)
+{
+    const ControlPlan &c = p.controls[std::size_t(index)];
+    // As specific as the rule that every control shares, and after it.
+    const std::string self = ".client>[data-control=\"" + std::to_string(index) + "\"]";
+    std::string open, inside, close;
+    switch (c.kind) {
+    case ControlKind::Button:
+        open = "<button class=\"button\" type=\"button\"" + AltKey(c.caption.accessKey);
+        inside = CaptionHtml(c.caption);
+        close = "</button>";
+        break;
+    case ControlKind::TextBox:
+        // The program reads "." as the decimal point whatever the language. A decimal keypad
+        // follows the page's Spanish and offers "," only, a numeric one has no separator at
+        // all: the full keyboard has "." and also takes the letters, which the boxes accept
+        // like any text.
+        open = "<input class=\"textbox\" type=\"text\" inputmode=\"text\" autocomplete=\"off\" autocapitalize=\"off\" "
+               "spellcheck=\"false\"";
+        break;
+    case ControlKind::ResultBox:
+        // Each new sentence is read out when the reader is free. No box is refilled from an
+        // earlier visit: the program starts with every box empty.
+        open = "<textarea class=\"resultbox\" autocomplete=\"off\" spellcheck=\"false\" aria-live=\"polite\"";
+        close = "</textarea>";
+        break;
+    case ControlKind::Label:
+        open = "<div class=\"label\"";
+        inside = CaptionHtml(c.caption);
+        close = "</div>";
+        break;
+    case ControlKind::PictureBox:
+        open = "<div class=\"picture\" role=\"img\"";
+        if (!c.picture.empty()) {
+            // At its own size from the inside top-left; the browser enlarges it by nearest
+            // neighbour, so no colour is blended at any ratio of device pixels.
+            inside = "<img alt=\"\" width=\"" + std::to_string(c.picture.width) + "\" height=\"" +
+                     std::to_string(c.picture.height) + "\" src=\"data:image/bmp;base64," + Base64(BmpOf(c.picture)) +
+                     "\">";
+        }
+        close = "</div>";
+        break;
+    }
+    html += open + " id=\"" + Esc(c.name) + "\" data-control=\"" + std::to_string(index) + "\"";
+    if (c.kind != ControlKind::Label)
+        html += c.tabStop ? " tabindex=\"0\"" : " tabindex=\"-1\"";
+    // Buttons and labels speak their captions by themselves.
+    if (c.kind != ControlKind::Button && c.kind != ControlKind::Label)
+        html += " aria-label=\"" + Esc(c.spokenName) + "\"";
+    if (!c.spokenDescription.empty())
+        html += " aria-description=\"" + Esc(c.spokenDescription) + "\"";
+    if (index == p.firstFocus)
+        html += " autofocus";
+    html += ">" + inside + close;
+
+    css += self + "{left:" + Px(c.rect.x) + ";top:" + Px(c.rect.y) + ";";
+    if (c.fitToCaption)
+        css += "width:auto;height:auto;";
+    else
+        css += "width:" + Px(c.rect.width) + ";height:" + Px(c.rect.height) + ";";
+    switch (c.align) {
+    case Align::Left: break;
+    case Align::Centre: css += "text-align:center;"; break;
+    case Align::Right: css += "text-align:right;"; break;
+    }
+    if (c.font)
+        css += FontRules(*c.font);
+    if (c.back)
+        css += "background-color:" + Colour(*c.back) + ";";
+    css += "}\n";
+}
+
+} // namespace
+
+std::string CssFont(const FontPlan &f)
+{
+    const char *generic = "sans-serif";
+    switch (FaceKindOf(f.family)) {
+    case FaceKind::Serif: generic = "serif"; break;
+    case FaceKind::Monospace: generic = "monospace"; break;
+    case FaceKind::SansSerif:
+    case FaceKind::Unknown: break;
+    }
+    // CSS points are the desktop's: 1/72 inch, at 96 CSS pixels to the inch.
+    char size[32];
+    std::snprintf(size, sizeof size, "%gpt", f.points);
+    return std::string(f.italic ? "italic " : "") + std::to_string(f.weight) + " " + size + " " + CssString(f.family) +
+           ", " + generic;
+}
+
+std::string BmpOf(const Image &image)
+{
+    const std::uint32_t row = (std::uint32_t(image.width) * 3 + 3) & ~3u;
+    const std::uint32_t pixels = row * std::uint32_t(image.height);
+    std::string out;
+    auto put = [&out](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+    };
+    out += "BM";
+    put(54 + pixels, 4);
+    put(0, 4);
+    put(54, 4);                         // where the pixels start
+    put(40, 4);                         // BITMAPINFOHEADER
+    put(std::uint32_t(image.width), 4);
+    put(std::uint32_t(image.height), 4); // positive: bottom row first
+    put(1, 2);
+    put(24, 2);
+    put(0, 4); // no compression
+    put(pixels, 4);
+    put(std::uint32_t(image.dotsPerMetreX), 4);
+    put(std::uint32_t(image.dotsPerMetreY), 4);
+    put(0, 4);
+    put(0, 4);
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::uint32_t written = 0;
+        for (int x = 0; x < image.width; ++x, written += 3)
+            put(image.at(x, y) & 0xFFFFFF, 3); // blue, green, red
+        for (; written < row; ++written)
+            out += '\0';
+    }
+    return out;
+}
+
+PageMarkup MarkupOf(const WindowPlan &p, std::string_view programName)
+{
+    PageMarkup page;
+    page.title = Esc(p.caption);
+    std::string &html = page.body;
+    std::string &css = page.style;
+
+    // The form is the page's main part, headed by the window's caption as a desktop's title bar
+    // gives it: read by screen readers, not shown (the browser shows it as the title).
+    html += "<main class=\"stage\"><h1 class=\"caption\">" + Esc(p.caption) + "</h1>";
+    html += "<div class=\"form\" id=\"" + Esc(p.name) + "\">";
+    css += ".form{" + FontRules(p.interfaceFont) + "width:" + Px(p.client.width) + ";}\n";
+    AddMenus(p, html);
+
+    html += "<div class=\"client\" role=\"group\" aria-label=\"" + Esc(p.caption) + "\">";
+    html += "<canvas class=\"surface\" aria-hidden=\"true\"></canvas>";
+    const std::string size = "width:" + Px(p.client.width) + ";height:" + Px(p.client.height) + ";";
+    css += ".client,.surface{" + size + "}\n";
+    // In reading order: assistive technology walks the page in the order of its elements. A
+    // hidden control gets no element: nothing can show it, so nothing may press or tab to it.
+    for (const int index : p.makingOrder())
+        if (p.controls[std::size_t(index)].visible)
+            AddControl(p, index, html, css);
+    html += "</div></div></main>\n";
+
+    html += "<dialog class=\"error\" role=\"alertdialog\" aria-labelledby=\"error-title\" aria-describedby=\"error-text\">"
+            "<div class=\"title\" id=\"error-title\">" + Esc(programName) + "</div>"
+            "<p class=\"text\" id=\"error-text\"></p>"
+            "<button class=\"accept\" type=\"button\" data-accept>Aceptar</button></dialog>";
+    return page;
+}
+
+} // namespace rt::web

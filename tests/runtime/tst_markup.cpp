@@ -1,0 +1,162 @@
+// The page's markup on small made-up plans: what each control becomes, in which order, with
+// which attributes and rules, and that no caption, name or face can break out of its place.
+#include "image.h"
+#include "web/markup.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace {
+
+rt::ControlPlan Control(rt::ControlKind kind, std::string name, rt::Rect rect)
+{
+    rt::ControlPlan c;
+    c.kind = kind;
+    c.name = std::move(name);
+    c.number = 1;
+    c.rect = rect;
+    return c;
+}
+
+rt::WindowPlan Plan(std::vector<rt::ControlPlan> controls)
+{
+    rt::WindowPlan p;
+    p.name = std::string("F"); // a move: GCC 12 warns of a false overlap in assigning a short literal
+    p.caption = "Prueba";
+    p.client = {0, 0, 200, 100};
+    p.interfaceFont = {"Arial", 8.25, 400, false, false, false, rt::FaceKind::SansSerif};
+    p.controls = std::move(controls);
+    for (int i = 0; i < int(p.controls.size()); ++i)
+        if (p.controls[std::size_t(i)].visible)
+            p.readingOrder.push_back(i);
+    return p;
+}
+
+bool Has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+} // namespace
+
+TEST_CASE("each kind of control becomes its element, with its caption's access key underlined")
+{
+    struct Row {
+        rt::ControlKind kind;
+        const char *marked;
+        char32_t key;
+        const char *element; // what the body holds for it
+    };
+    const Row rows[] = {
+        {rt::ControlKind::Button, "CI&RCULO", U'R', "<button class=\"button\" type=\"button\" aria-keyshortcuts=\"Alt+R\" id=\"X\""},
+        {rt::ControlKind::Button, "CI&RCULO", U'R', ">CI<u>R</u>CULO</button>"},
+        {rt::ControlKind::Button, "A && B", 0, ">A &amp; B</button>"},
+        {rt::ControlKind::Button, "&\xC3\x91" "and\xC3\xBA", 0, "><u>\xC3\x91</u>and\xC3\xBA</button>"},
+        {rt::ControlKind::Label, "a&&b <c>", 0, "<div class=\"label\" id=\"X\" data-control=\"0\">a&amp;b &lt;c&gt;</div>"},
+        {rt::ControlKind::TextBox, "", 0, "<input class=\"textbox\" type=\"text\""},
+        {rt::ControlKind::ResultBox, "", 0, "<textarea class=\"resultbox\" autocomplete=\"off\""},
+        {rt::ControlKind::PictureBox, "", 0, "<div class=\"picture\" role=\"img\" id=\"X\""},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.element);
+        rt::ControlPlan c = Control(row.kind, "X", {1, 2, 3, 4});
+        c.caption.marked = row.marked;
+        c.caption.accessKey = row.key;
+        const std::string body = rt::web::MarkupOf(Plan({c}), "P").body;
+        CHECK(Has(body, row.element));
+        CHECK(Has(body, "<div class=\"title\" id=\"error-title\">P</div>"));
+    }
+}
+
+TEST_CASE("elements follow the reading order; hidden controls get none; the focus and tab stops are marked")
+{
+    rt::ControlPlan first = Control(rt::ControlKind::TextBox, "Uno", {0, 0, 10, 10});
+    rt::ControlPlan second = Control(rt::ControlKind::Button, "Dos", {0, 0, 10, 10});
+    second.tabStop = true;
+    rt::ControlPlan hidden = Control(rt::ControlKind::Button, "Oculto", {0, 0, 10, 10});
+    hidden.visible = false;
+    rt::WindowPlan p = Plan({first, second, hidden});
+    p.readingOrder = {1, 0};
+    p.firstFocus = 1;
+    const std::string body = rt::web::MarkupOf(p, "P").body;
+    CHECK(body.find("id=\"Dos\"") < body.find("id=\"Uno\""));
+    CHECK_FALSE(Has(body, "Oculto"));
+    CHECK(Has(body, "id=\"Dos\" data-control=\"1\" tabindex=\"0\" autofocus>"));
+    CHECK(Has(body, "id=\"Uno\" data-control=\"0\" tabindex=\"-1\" aria-label=\"\">"));
+}
+
+TEST_CASE("each control's rule: place, fitting, alignment, font styles and back colour")
+{
+    struct Row {
+        const char *what;
+        void (*change)(rt::ControlPlan &);
+        const char *rule;
+    };
+    const Row rows[] = {
+        {"place", [](rt::ControlPlan &) {}, ".client>[data-control=\"0\"]{left:1px;top:2px;width:3px;height:4px;}"},
+        {"fitted", [](rt::ControlPlan &c) { c.fitToCaption = true; }, "{left:1px;top:2px;width:auto;height:auto;}"},
+        {"centre", [](rt::ControlPlan &c) { c.align = rt::Align::Centre; }, "height:4px;text-align:center;}"},
+        {"right", [](rt::ControlPlan &c) { c.align = rt::Align::Right; }, "height:4px;text-align:right;}"},
+        {"back", [](rt::ControlPlan &c) { c.back = rt::Rgb{0xFFFFC0}; }, "height:4px;background-color:#FFFFC0;}"},
+        {"serif bold italic",
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Times New Roman", 9.75, 700, true, false, false, {}}; },
+         "font:italic 700 9.75pt \"Times New Roman\", serif;}"},
+        {"underline", [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Arial", 12, 400, false, true, false, {}}; },
+         "font:400 12pt \"Arial\", sans-serif;text-decoration:underline;}"},
+        {"strike-out", [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Arial", 12, 400, false, false, true, {}}; },
+         "sans-serif;text-decoration:line-through;}"},
+        {"both", [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Courier New", 12, 400, false, true, true, {}}; },
+         "monospace;text-decoration:underline line-through;}"},
+        {"a face that would close the sheet",
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"A\"}</style><b>\\", 12, 400, false, false, false, {}}; },
+         "font:400 12pt \"A\\\"}\\3C /style>\\3C b>\\\\\", sans-serif;}"},
+    };
+    for (const Row &row : rows) {
+        CAPTURE(row.what);
+        rt::ControlPlan c = Control(rt::ControlKind::Label, "X", {1, 2, 3, 4});
+        row.change(c);
+        const rt::web::PageMarkup page = rt::web::MarkupOf(Plan({c}), "P");
+        CHECK(Has(page.style, row.rule));
+        CHECK_FALSE(Has(page.style, "</"));
+    }
+}
+
+TEST_CASE("names and captions stay inside their attributes and elements")
+{
+    rt::ControlPlan c = Control(rt::ControlKind::TextBox, "X\"><script>", {0, 0, 1, 1});
+    c.spokenName = "a\"b";
+    rt::WindowPlan p = Plan({c});
+    p.caption = "<b>T&T</b>";
+    rt::MenuPlan menu;
+    menu.name = "M";
+    menu.caption = {"&Ayudas", "Ayudas", U'A'};
+    menu.items.push_back({2, "I", {"&Manual", "Manual", U'M'}});
+    p.menus.push_back(menu);
+    const rt::web::PageMarkup page = rt::web::MarkupOf(p, "P");
+    CHECK(page.title == "&lt;b&gt;T&amp;T&lt;/b&gt;");
+    CHECK_FALSE(Has(page.body, "<script>"));
+    CHECK_FALSE(Has(page.body, "<b>"));
+    CHECK(Has(page.body, "id=\"X&quot;&gt;&lt;script&gt;\""));
+    CHECK(Has(page.body, "aria-label=\"a&quot;b\""));
+    CHECK(Has(page.body, "data-menu=\"0\" id=\"M\" aria-keyshortcuts=\"Alt+A\"><u>A</u>yudas</div>"));
+    CHECK(Has(page.body, "<div class=\"popup\" role=\"menu\" aria-label=\"Ayudas\" hidden>"));
+    CHECK(Has(page.body, "id=\"I\" data-item=\"0.0\"><u>M</u>anual</div>"));
+}
+
+TEST_CASE("the picture as a BMP file reads back as the same picture, for every row padding")
+{
+    for (const int width : {1, 2, 3, 4, 5}) {
+        CAPTURE(width);
+        rt::Image image;
+        image.width = width;
+        image.height = 3;
+        for (int i = 0; i < width * 3; ++i)
+            image.pixels.push_back(0xFF000000u | std::uint32_t(i * 0x102030 + 0x0A0B0C) % 0x1000000u);
+        const std::string bmp = rt::web::BmpOf(image);
+        const rt::Image back =
+            rt::DecodeBmp(std::span(reinterpret_cast<const std::uint8_t *>(bmp.data()), bmp.size()));
+        CHECK(back.width == width);
+        CHECK(back.height == 3);
+        CHECK(back.pixels == image.pixels);
+    }
+}
