@@ -24,6 +24,7 @@ packages=(
   emscripten                                   # the web edition: C++ to WebAssembly, with node for its tests
   chromium chromium-driver python3-selenium    # the page's tests in headless Chromium, with real key and mouse events
   python3-pil                                  # reading their screenshots
+  firefox-esr                                  # the real-window scenarios on the page in a second browser engine
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 

@@ -59,8 +59,9 @@ check "the measure box keeps its text" "2E+154" "$(read_box DIAMETRO)"
 # E&xit: open Archivos with the mouse, pick the item by its letter.
 xdotool mousemove $((cx + 25)) "$menu_y" click 1; sleep 0.3
 xdotool key x
+# A browser takes longer to end than the desktop program: Firefox about half a second.
 ended=no
-for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || { ended=yes; break; }; sleep 0.05; done
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || { ended=yes; break; }; sleep 0.05; done
 check "E&xit ends the program" yes "$ended"
 wait "$app" 2>/dev/null; check "exit status" 0 "$?"
 app=
