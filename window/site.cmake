@@ -15,17 +15,18 @@ function(torvalen_add_page target dir)
   cmake_parse_arguments(P "" "START;HEADERS" "SOURCES" ${ARGN})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/window/main_web.cpp ${P_SOURCES})
   target_link_libraries(${target} PRIVATE torvalen_window torvalen_web)
+  set(early ${PROJECT_SOURCE_DIR}/runtime/web/early.js)
   set(start ${PROJECT_SOURCE_DIR}/runtime/web/start.js)
   if(P_START)
     set(start ${P_START})
   endif()
   target_link_options(${target} PRIVATE
     --bind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=TorvalenPage -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 --extern-post-js ${start}
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 --extern-pre-js ${early} --extern-post-js ${start}
     # No code made from text at run time (embind's new Function), which the page's policy forbids.
     -sDYNAMIC_EXECUTION=0)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME torvalen RUNTIME_OUTPUT_DIRECTORY ${dir}
-                        LINK_DEPENDS ${start})
+                        LINK_DEPENDS "${early};${start}")
   set(parts ${CMAKE_CURRENT_BINARY_DIR}/${target}-page)
   set(outputs ${dir}/index.html)
   set(headers)

@@ -60,9 +60,13 @@ PALE_YELLOW = "rgb(255, 255, 192)"
 LIGHT_YELLOW = "rgb(255, 255, 128)"
 
 
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
 def serve(directory):
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=directory)
-    handler.log_message = lambda *args: None
+    handler = functools.partial(Handler, directory=directory)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
@@ -390,6 +394,19 @@ class PageTest(unittest.TestCase):
                 self.assertFalse(self.js("return document.querySelector('dialog').open"))
                 self.until("return document.activeElement.id", "CIRCULO")  # the focus goes back
                 self.assertEqual((self.value("RESULTADO"), self.value("DIAMETRO")), ("antes", "1e300"))
+
+    def test_what_is_done_before_the_program_runs_waits_for_it(self):
+        d = self.driver
+        d.get(self.url + "?held")  # the page without its program running
+        self.assertIsNone(self.js("return window.torvalenModule"))
+        self.type_into("LARGO", "5")
+        self.type_into("DIAMETRO", "10")
+        self.el("CIRCULO").click()
+        self.assertEqual((self.value("ANCHO"), self.value("RESULTADO")), ("", ""))
+        # Once it runs, the program takes the click, and the edit of LARGO copies it into ANCHO.
+        self.js("window.torvalenStart()")
+        WebDriverWait(d, 10).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
+        self.assertEqual(self.value("ANCHO"), "5")
 
     def test_a_second_report_waits_for_the_first(self):
         self.el("CIRCULO").click()
