@@ -135,7 +135,7 @@ void Page::Build()
     dialogText_ = Find("dialog.error .text");
 
     const val listener = val::module_property("torvalenPageEvent");
-    for (const char *type : {"keydown", "click", "input", "close", "pointerover"})
+    for (const char *type : {"keydown", "mousedown", "click", "input", "close", "pointerover"})
         document_.call<void>("addEventListener", std::string(type), listener, true);
     val::global("window").call<void>("addEventListener", std::string("resize"), listener);
 
@@ -277,6 +277,11 @@ void Page::HandleEvent(val event)
         OnInput(event);
     else if (type == "close" && event["target"].strictlyEquals(dialog_))
         OnDialogClosed();
+    else if (type == "mousedown" && event["target"].instanceof(val::global("Element")) &&
+             !event["target"].call<val>("closest", std::string(".menubar")).isNull())
+        // The menus take no focus from a press, so that closing them gives it back to the control
+        // that had it, as the desktops' menus do.
+        event.call<void>("preventDefault");
     else if (type == "resize" || type == "change") // the viewport, or the ratio of device pixels
         Layout();
     else if (type == "pointerover" && openMenu_ >= 0 && event["target"].instanceof(val::global("Element"))) {
@@ -424,7 +429,11 @@ void Page::OnDialogClosed()
         dialog_.call<val>("querySelector", std::string("[data-accept]")).call<void>("focus");
         return;
     }
-    if (!focusBeforeDialog_.isNull() && !focusBeforeDialog_.isUndefined())
+    // The close event comes in a task of its own: a click made meanwhile keeps the focus it gave.
+    const val active = document_["activeElement"];
+    const bool unmoved = active.isNull() || active.strictlyEquals(document_["body"]) ||
+                         dialog_.call<bool>("contains", active);
+    if (unmoved && !focusBeforeDialog_.isNull() && !focusBeforeDialog_.isUndefined())
         focusBeforeDialog_.call<void>("focus");
     focusBeforeDialog_ = val::null();
 }

@@ -285,6 +285,15 @@ class PageTest(unittest.TestCase):
         ActionChains(self.driver).move_to_element(self.el("Archivos")).perform()
         self.assertEqual(self.el("Archivos").get_attribute("aria-expanded"), "false", "nothing opens by pointing alone")
 
+    def test_a_menu_used_by_mouse_gives_the_focus_back(self):
+        self.type_into("DIAMETRO", "10")
+        self.el("Figuras").click()
+        self.el("Circulo2").click()
+        self.assertEqual((self.value("RESULTADO"), self.focused()), (CIRCLE_10, "DIAMETRO"))
+        self.el("Ayudas").click()
+        self.el("Ayudas").click()  # closed again by its title
+        self.assertEqual(self.focused(), "DIAMETRO")
+
     def test_a_click_that_closes_a_menu_runs_nothing(self):
         self.type_into("DIAMETRO", "10")
         self.el("Figuras").click()
@@ -407,6 +416,15 @@ class PageTest(unittest.TestCase):
         self.js("window.torvalenStart()")
         WebDriverWait(d, 10).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
         self.assertEqual(self.value("ANCHO"), "5")
+
+    def test_a_click_as_the_dialog_closes_keeps_its_focus(self):
+        self.type_into("DIAMETRO", "1e300")
+        self.el("CIRCULO").click()
+        # Closed, then at once a click into another box, before the dialog's close event comes.
+        self.js("document.querySelector('dialog [data-accept]').click(); document.getElementById('BASE').focus()")
+        self.until("return document.querySelector('dialog').open", False)
+        self.js("return new Promise((done) => setTimeout(done, 50))")
+        self.assertEqual(self.focused(), "BASE")
 
     def test_a_second_report_waits_for_the_first(self):
         self.el("CIRCULO").click()
