@@ -91,26 +91,37 @@ export XDG_RUNTIME_DIR=$work/runtime
 unset QT_QPA_PLATFORM QT_STYLE_OVERRIDE QT_SCALE_FACTOR SESSION_MANAGER
 
 measure() { # program -> "ms rss hwm"
-  local line
-  # Let the display server and the system settle from the last run before the next starts.
-  sleep "$(awk -v g="$gap" 'BEGIN { print g / 1000 }')"
-  line=$("$probe" --settle "$settle" "${probe_args[@]}" -- "${launch[@]}" "$1" 2>"$work/stderr") || {
-    echo "probe failed for $1:" >&2; cat "$work/stderr" >&2; exit 1; }
-  sed -E 's/ms=([^ ]+) rss_kb=([^ ]+) hwm_kb=([^ ]+)/\1 \2 \3/' <<<"$line"
+  local line try
+  # A start that never showed a window (under Wine a program now and then ends first) is no
+  # timing: it is said, and the run is made again, up to three times.
+  for try in 1 2 3; do
+    # Let the display server and the system settle from the last run before the next starts.
+    sleep "$(awk -v g="$gap" 'BEGIN { print g / 1000 }')"
+    if line=$("$probe" --settle "$settle" "${probe_args[@]}" -- "${launch[@]}" "$1" 2>"$work/stderr"); then
+      sed -E 's/ms=([^ ]+) rss_kb=([^ ]+) hwm_kb=([^ ]+)/\1 \2 \3/' <<<"$line"
+      return 0
+    fi
+    echo "probe failed for $1 (try $try of 3):" >&2; cat "$work/stderr" >&2
+  done
+  return 1
 }
 
-for ((i = 0; i < warmup; ++i)); do measure "$program" >/dev/null; measure "$reference" >/dev/null; done
+for ((i = 0; i < warmup; ++i)); do
+  measure "$program" >/dev/null && measure "$reference" >/dev/null || exit 1
+done
 
 printf '%-4s %9s %9s %6s   %9s %9s %6s   %9s %9s %6s\n' run "A ms" "B ms" ratio "A RSS kB" "B RSS kB" ratio \
   "A HWM kB" "B HWM kB" ratio
 : >"$work/runs"
 for ((i = 1; i <= runs; ++i)); do
-  read -r ams arss ahwm < <(measure "$program")
-  read -r bms brss bhwm < <(measure "$reference")
+  read -r ams arss ahwm < <(measure "$program") && read -r bms brss bhwm < <(measure "$reference") || {
+    echo "run $i failed three times: the figures below are of the $((i - 1)) runs before it" >&2; runs=$((i - 1)); break; }
   echo "$i $ams $bms $arss $brss $ahwm $bhwm" >>"$work/runs"
   awk -v i="$i" -v a="$ams" -v b="$bms" -v ar="$arss" -v br="$brss" -v ah="$ahwm" -v bh="$bhwm" 'BEGIN {
     printf "%-4d %9.2f %9.2f %6.3f   %9d %9d %6.3f   %9d %9d %6.3f\n", i, a, b, a / b, ar, br, ar / br, ah, bh, ah / bh }'
 done
+
+[ "$runs" -gt 0 ] || exit 1
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 col() { awk -v c="$1" '{ print $c }' "$work/runs" | median; }
