@@ -40,13 +40,6 @@ std::string CssString(std::string_view text)
     return out + "\"";
 }
 
-std::string Px(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%gpx", value);
-    return text;
-}
-
 std::string Colour(Rgb c)
 {
     char text[8];
@@ -205,6 +198,13 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
 }
 
 } // namespace
+
+std::string Px(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%gpx", value);
+    return text;
+}
 
 std::string CssFont(const FontPlan &f)
 {

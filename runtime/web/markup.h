@@ -24,6 +24,9 @@ PageMarkup MarkupOf(const WindowPlan &plan, std::string_view programName);
 // the browser lacks that, the generic family of its face kind.
 std::string CssFont(const FontPlan &font);
 
+// A length in CSS pixels: 461 → "461px", 1.5 → "1.5px".
+std::string Px(double value);
+
 // The picture as a 24-bit BMP file, bottom row first: what every browser's image decoder reads.
 std::string BmpOf(const Image &image);
 

@@ -1,7 +1,6 @@
 #include "web/page.h"
 
 #include "form.h"
-#include "runtime_error.h"
 #include "web/markup.h"
 #include "web/start.h"
 
@@ -9,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 using emscripten::val;
 
@@ -37,13 +36,6 @@ void Attr(val element, const char *name, std::string_view value)
 void Style(val element, const char *property, std::string_view value)
 {
     element["style"].set(property, S(value));
-}
-
-std::string Px(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%gpx", value);
-    return text;
 }
 
 // The letter of a key press with Alt or inside an open menu, upper case; 0 for none. From the
