@@ -6,7 +6,7 @@ typed or pasted (any Unicode, empty, 100 KB, the edges of the double range). Eve
 the core's for the boxes as they stand; every failure shows the error dialog and changes no
 box; and, after a warm-up of as many commands again, the script heap, the page's elements, the
 script values the program keeps a handle to and its WebAssembly memory are the same at half-way
-and at the end (the heap within 4 KB).
+and at the end (the heap may grow by 4 KB at most).
 
 Clicks and keys go in through the DevTools protocol's input events, and the page is read with
 one unchanging expression: chromedriver's own commands leave a little of themselves in the
@@ -25,11 +25,16 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from need import need, need_modules  # noqa: E402
+
+need_modules("selenium", "python3-selenium")
+need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 serve = __import__("serve-web").serve
 
 BOXES = ["LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"]
@@ -211,8 +216,9 @@ class Soak:
 # levels off at about 890 KB and stays within a few hundred bytes of it to 6,000): those come
 # first, checked like the rest, before the heap is held to anything.
 WARM_UP = 2000
-# What the script heap may differ by between half-way and the end: 4 bytes a command over a
-# thousand commands, less than any handle, string or object the program could keep for one.
+# What the script heap may grow by between half-way and the end: 4 bytes a command over a
+# thousand commands, less than any handle, string or object the program could keep for one. It
+# may shrink by any amount: the collector sometimes frees what the warm-up left (18 KB seen).
 HEAP_SLACK = 4096
 
 
@@ -246,7 +252,7 @@ def main():
     print("%-16s %14s %10s %10s %12s" % ("", "script heap", "elements", "handles", "wasm memory"))
     for name, row in (("page loaded", first), ("warmed up", start), ("half-way", half), ("end", end)):
         print("%-16s %14d %10d %10d %12d" % ((name,) + row))
-    if abs(end[0] - half[0]) > HEAP_SLACK:
+    if end[0] - half[0] > HEAP_SLACK:
         soak.fail("script heap: %d bytes half-way, %d at the end" % (half[0], end[0]))
     for i, what in ((1, "page elements"), (2, "script values held by the program"), (3, "bytes of WebAssembly memory")):
         if end[i] != half[i]:
