@@ -22,10 +22,15 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
+from need import need, need_modules  # noqa: E402
+
+need_modules("selenium", "python3-selenium")
+need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
 serve = __import__("serve-web").serve
 
 # Every control a user can see, and the menus: the first frame with all of them is the start.

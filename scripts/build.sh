@@ -8,6 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 builds=${TORVALEN_BUILDS:-linux windows web}
 werror=-DTORVALEN_WERROR=${TORVALEN_WERROR:-OFF}
+. scripts/need.sh
+# cmake starts the compilers and ninja itself: say here which package is missing.
+need cmake cmake ninja ninja-build g++ g++
+[[ " $builds " != *" windows "* ]] || need x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64 makensis nsis
+[[ " $builds " != *" web "* ]] || need emcc emscripten node nodejs
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "$werror" "$@" >/dev/null
 cmake --build build -j"$(nproc)"

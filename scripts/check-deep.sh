@@ -9,6 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 TORVALEN_EXTRA_PACKAGES="clang libclang-rt-14-dev valgrind ${TORVALEN_EXTRA_PACKAGES:-}" scripts/deps.sh
+. scripts/need.sh
+need clang++ clang valgrind valgrind
 fuzz_seconds=${TORVALEN_FUZZ_SECONDS:-60}
 steps=${TORVALEN_DEEP_STEPS:-asan fuzz leaks}
 passed=0 failed=0

@@ -25,6 +25,7 @@ packages=(
   chromium chromium-driver python3-selenium    # the page's tests in headless Chromium, with real key and mouse events
   python3-pil                                  # reading their screenshots
   firefox-esr                                  # the real-window scenarios on the page in a second browser engine
+  npm                                          # installing the web audits below (Debian's node has no npm of its own)
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 
@@ -33,9 +34,14 @@ if [ "${1:-}" = --list ]; then
   exit 0
 fi
 
+# What is installed, and what installed packages provide: a Node.js from elsewhere brings its
+# own npm, and installing Debian's over it would conflict with it.
+present=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Package}|${Provides}\n' 2>/dev/null |
+  awk -F'|' '$1 ~ /^ii/ { print $2; n = split($3, p, /, */); for (i = 1; i <= n; i++) { sub(/ .*/, "", p[i]); print p[i] } }' |
+  tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$present" == *" $p "* ]] || missing+=("$p")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
@@ -55,6 +61,8 @@ fi
 audit=$(cd "$(dirname "$0")/../tests/web/audit" && pwd)
 if ! cmp -s "$audit/package-lock.json" "$audit/node_modules/.torvalen-lock" 2>/dev/null; then
   echo "Installing the web audits' npm packages (Lighthouse, axe-core)"
+  . "$(dirname "$0")/need.sh"
+  need npm npm
   (cd "$audit" && npm ci --no-audit --no-fund --loglevel=error)
   cp "$audit/package-lock.json" "$audit/node_modules/.torvalen-lock"
 fi

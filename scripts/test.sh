@@ -5,8 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
 status=0
+# Every tool that the suites call is here, from the package that the scripts name: said now,
+# not after the long build.
+/usr/bin/python3 tests/deps/check_tools.py --quiet . || status=1
+scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)") || status=1
 builds=${TORVALEN_BUILDS:-linux windows web}
 if [[ " $builds " == *" windows "* ]]; then

@@ -13,6 +13,8 @@
 # (LogPixels) and sets 96 back afterwards.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/need.sh"
+need wine wine
 
 prefix=
 dpi=

@@ -17,6 +17,12 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from need import need, need_modules  # noqa: E402
+
+need_modules("selenium", "python3-selenium")
+need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
@@ -25,7 +31,6 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 SITE_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:3])
 del sys.argv[1:3]
-sys.path.insert(0, os.path.join(SOURCE_DIR, "scripts"))
 serve = __import__("serve-web").serve
 AUDIT = os.path.join(SOURCE_DIR, "tests", "web", "audit", "node_modules")
 FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",

@@ -17,6 +17,12 @@ import tempfile
 import threading
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from need import need, need_modules  # noqa: E402
+
+need_modules("selenium", "python3-selenium", "PIL", "python3-pil")
+need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
+
 from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains

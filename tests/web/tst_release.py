@@ -14,6 +14,12 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from need import need, need_modules  # noqa: E402
+
+need_modules("selenium", "python3-selenium")
+need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
+
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
@@ -21,7 +27,6 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 SITE_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:3])
 del sys.argv[1:3]
-sys.path.insert(0, os.path.join(SOURCE_DIR, "scripts"))
 serve = __import__("serve-web").serve
 
 CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
