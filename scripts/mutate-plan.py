@@ -105,10 +105,10 @@ def main():
     with open(SOURCE, encoding="utf-8") as f:
         original = f.read()
 
-    def restore(*_):
+    def restore(signum=None, _frame=None):
         with open(SOURCE, "w", encoding="utf-8") as f:
             f.write(original)
-        if _:
+        if signum:
             sys.exit(1)
 
     # Ctrl+C raises KeyboardInterrupt; the other ways to be stopped end the same way.
@@ -127,7 +127,7 @@ def main():
             mutated = line[:col] + replacement + line[col + length:]
             with open(SOURCE, "w", encoding="utf-8") as f:
                 f.write("\n".join(lines[:n] + [mutated] + lines[n + 1:]))
-            change = f"plan.cpp:{n + 1}: {line[col:col + length].strip() or '?'} -> {replacement.strip() or '(deleted)'}"
+            change = f"plan.cpp:{n + 1}: {line[col:col + length].strip()} -> {replacement.strip() or '(deleted)'}"
             if not run(build):
                 print(f"{change}: does not build, skipped", flush=True)
                 continue
