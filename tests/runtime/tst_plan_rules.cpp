@@ -84,6 +84,20 @@ std::vector<std::uint8_t> OnePixelBmp(std::uint32_t rgb)
     return b;
 }
 
+// An ICO of one 32-bit image of one pixel, 0xRRGGBB and opaque.
+std::vector<std::uint8_t> OnePixelIco(std::uint32_t rgb)
+{
+    std::vector<std::uint8_t> b(70, 0);
+    const auto put = [&](std::size_t at, std::initializer_list<std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), b.begin() + std::ptrdiff_t(at));
+    };
+    put(2, {1}), put(4, {1});                                                  // an icon file of one image
+    put(6, {1, 1}), put(10, {1}), put(12, {32}), put(14, {48}), put(18, {22}); // 1x1, 32 bits, 48 bytes at 22
+    put(22, {40}), put(26, {1}), put(30, {2}), put(34, {1}), put(36, {32});    // twice as high: colour and mask
+    put(62, {std::uint8_t(rgb), std::uint8_t(rgb >> 8), std::uint8_t(rgb >> 16), 0xFF});
+    return b;
+}
+
 } // namespace
 
 TEST_CASE("captions: what shows, what toolkits that read marks take, and the access key")
@@ -106,6 +120,7 @@ TEST_CASE("captions: what shows, what toolkits that read marks take, and the acc
         {Kind::CommandButton, "&1", "&1", "1", U'1'},
         {Kind::CommandButton, "fin&", "fin&", "fin&", 0},                  // nothing after the mark
         {Kind::CommandButton, "x&\xC3", "x&\xC3", "x\xC3", 0},           // a letter cut short: no key
+        {Kind::CommandButton, "x&\x80", "x&\x80", "x\x80", 0},           // a stray continuation byte: no key
         {Kind::CommandButton, "&€uro", "&€uro", "€uro", 0},               // beyond the Western letters: no key
         {Kind::CommandButton, "", "", "", 0},
         {Kind::Label, "A&B", "A&&B", "A&B", 0},                            // a label shows its "&"
@@ -113,12 +128,14 @@ TEST_CASE("captions: what shows, what toolkits that read marks take, and the acc
         {Kind::Label, "Medición", "Medición", "Medición", 0},
     };
     for (const Row &r : rows) {
-        CAPTURE(r.stored);
+        CAPTURE(std::string(r.stored));
         const rt::WindowPlan plan = PlanOf({Object(r.kind, "C", r.stored)});
         const rt::Caption &c = plan.controls.at(0).caption;
         CHECK(c.marked == r.marked);
         CHECK(c.shown == r.shown);
         CHECK(c.accessKey == r.key);
+        // Only a button is pressed by its key, and a button without one by no key, not even 0.
+        CHECK(plan.buttonForKey(r.key) == (r.kind == Kind::CommandButton && r.key != 0 ? 0 : -1));
     }
     CHECK(PlanOf({Object(Kind::CommandButton, "C")}).controls[0].caption == rt::Caption{});
 }
@@ -172,7 +189,7 @@ TEST_CASE("fonts: each style bit, the weight kept in range, the points as stored
         {"weight 2000", 0x00, 2000, 82500, {"Arial", 8.25, 1000, false, false, false, rt::FaceKind::SansSerif}},
     };
     for (const Row &r : rows) {
-        CAPTURE(r.name);
+        CAPTURE(std::string(r.name));
         ObjectRecord label = Object(Kind::Label, "L", "x");
         label.font = rt::FontSpec{1, 0, r.style, r.weight, r.size, r.plan.family};
         const rt::WindowPlan plan = PlanOf({label});
@@ -207,7 +224,7 @@ TEST_CASE("each kind of control: kind, focus, role and what a screen reader says
         {"picture box", Object(Kind::PictureBox, "Dibujo"), ControlKind::PictureBox, true, rt::Role::Graphic, "Dibujo"},
     };
     for (const Row &r : rows) {
-        CAPTURE(r.name);
+        CAPTURE(std::string(r.name));
         const rt::WindowPlan plan = PlanOf({WithTab(r.stored, 0)});
         const rt::ControlPlan &c = plan.controls.at(0);
         CHECK(c.number == 1);
@@ -287,7 +304,7 @@ TEST_CASE("focus: tab indices in order, only controls that take it, wrapping bot
         {"Rotulo", true, "A"}, {"Rotulo", false, "A"},           // from no stop: the first
     };
     for (const Step &s : steps) {
-        CAPTURE(s.from);
+        CAPTURE(std::string(s.from));
         CAPTURE(s.forward);
         CHECK(Names(plan, {plan.nextTabStop(plan.indexOf(s.from), s.forward)}) == std::vector<std::string>{s.to});
     }
@@ -318,14 +335,15 @@ TEST_CASE("menus: each item under its own top menu, in order, with access keys")
     first.opensList = true;
     ObjectRecord second = Object(Kind::Menu, "Ayuda", "Ay&uda");
     second.opensList = true;
+    ObjectRecord third = Object(Kind::Menu, "Ver", "Ver"); // no access key
     const auto item = [](const char *name, const char *caption, int parent) {
         ObjectRecord o = Object(Kind::Menu, name, caption);
         o.parent = parent;
         return o;
     };
     const rt::WindowPlan plan = PlanOf({Object(Kind::CommandButton, "B", "b"), first, item("Abrir", "&Abrir", 2),
-                                        item("Salir", "Sa&lir", 2), second, item("Acerca", "Acerca &de", 5)});
-    REQUIRE(plan.menus.size() == 2);
+                                        item("Salir", "Sa&lir", 2), second, item("Acerca", "Acerca &de", 5), third});
+    REQUIRE(plan.menus.size() == 3);
     CHECK(plan.controls.size() == 1);
     CHECK(plan.menus[0].name == "Archivo");
     CHECK(plan.menus[0].number == 2);
@@ -342,7 +360,8 @@ TEST_CASE("menus: each item under its own top menu, in order, with access keys")
     CHECK(plan.menuForKey(U'A'));
     CHECK(plan.menuForKey(U'U'));
     CHECK_FALSE(plan.menuForKey(U'L')); // an item's key works only inside its open menu
-    CHECK_FALSE(plan.menuForKey(0));
+    CHECK(plan.menus[2].caption.accessKey == 0);
+    CHECK_FALSE(plan.menuForKey(0)); // not even the menu without a key
 }
 
 TEST_CASE("pictures: decoded for every host, or the description refused")
@@ -357,6 +376,15 @@ TEST_CASE("pictures: decoded for every host, or the description refused")
     picture.picture[30] = 1; // compressed
     CHECK_RUNTIME_ERROR(PlanOf({picture}), rt::ErrorNumber::BadDescription,
                         "La imagen de \u00abP\u00bb no es un BMP sin comprimir de 1, 4, 8, 24 o 32 bits");
+}
+
+TEST_CASE("the program icon: its images decoded for every host, none when the program gives none")
+{
+    const std::vector<std::uint8_t> ico = OnePixelIco(0x123456);
+    const rt::WindowPlan plan = rt::MakePlan(Form({}), {}, ico);
+    REQUIRE(plan.icon.size() == 1);
+    CHECK(plan.icon[0].at(0, 0) == 0xFF123456u);
+    CHECK(PlanOf({}).icon.empty());
 }
 
 TEST_CASE("what cannot make a window is refused")
