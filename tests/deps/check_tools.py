@@ -165,10 +165,13 @@ def called_commands(root):
 
 def allowed_packages(root):
     listed = set(run("bash", os.path.join(root, "scripts/deps.sh"), "--list").split())
+    # What a caller asks deps.sh for besides (check-deep.sh's compiler and valgrind): installed
+    # when that caller runs, so not yet on a machine where it has not run.
+    extra = set()
     for f in [*project_files(root, "scripts"), *project_files(root, ".ci")]:
         text = open(os.path.join(root, f), encoding="utf-8", errors="replace").read()
         for m in re.finditer(r'TORVALEN_EXTRA_PACKAGES="([^"$]*)', text):
-            listed |= set(m.group(1).split())
+            extra |= set(m.group(1).split()) - listed
     # A name is there when a package of that name is installed, or an installed package
     # provides it (a Node.js from elsewhere provides npm).
     providers = {}
@@ -179,12 +182,14 @@ def allowed_packages(root):
             for p in filter(None, (x.strip().split(" ")[0] for x in provides.split(","))):
                 providers.setdefault(p, set()).add(name)
     missing = sorted(p for p in listed if p not in providers)
-    allowed = closure(set().union(*(providers[p] for p in listed if p in providers))) | listed
+    every = listed | extra
+    allowed = closure(set().union(*(providers[p] for p in every if p in providers))) | every
+    later = {p for p in extra if p not in providers}
     for line in run("dpkg-query", "-W", "-f=${Package} ${Priority} ${Essential}\n").splitlines():
         name, prio, essential = (line.split() + ["", ""])[:3]
         if prio == "required" or essential == "yes":
             allowed.add(name)
-    return allowed, missing, providers
+    return allowed, missing, providers, later
 
 
 @functools.cache
@@ -253,7 +258,7 @@ def main():
     quiet = "--quiet" in sys.argv[1:]
     root = os.path.abspath([a for a in sys.argv[1:] if a != "--quiet"][0])
     callers, modules, needed = called_commands(root)
-    allowed, missing, providers = allowed_packages(root)
+    allowed, missing, providers, later = allowed_packages(root)
     failures = 0
 
     def fail(text):
@@ -298,6 +303,8 @@ def main():
         for pkg in sorted(pkgs):
             if pkg not in allowed:
                 fail(f"{name} is said to come with {pkg}, which scripts/deps.sh does not install")
+            elif path is None and pkg in later:
+                quiet or print(f"later: {name}, from {pkg}, which its caller has deps.sh install first")
             elif path is None:
                 fail(f"{name} is missing: it comes with the Debian package {pkg}, which scripts/deps.sh installs")
             elif owner[path] not in providers.get(pkg, {pkg}) and owner[path] not in closure_of(pkg):
