@@ -62,15 +62,14 @@ private:
     std::uint16_t u16(const std::string &what)
     {
         need(2, what);
-        const std::uint16_t v = static_cast<std::uint16_t>(b_[pos_] | (b_[pos_ + 1] << 8));
+        const std::uint16_t v = LittleEndian(b_).u16(pos_);
         pos_ += 2;
         return v;
     }
     std::uint32_t u32(const std::string &what)
     {
         need(4, what);
-        const std::uint32_t v = std::uint32_t(b_[pos_]) | (std::uint32_t(b_[pos_ + 1]) << 8) |
-                                (std::uint32_t(b_[pos_ + 2]) << 16) | (std::uint32_t(b_[pos_ + 3]) << 24);
+        const std::uint32_t v = LittleEndian(b_).u32(pos_);
         pos_ += 4;
         return v;
     }

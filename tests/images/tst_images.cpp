@@ -95,10 +95,7 @@ QByteArray PalettedBmp(int bits, int colours)
 {
     const int width = 5, height = 3, stride = (width * bits + 31) / 32 * 4;
     QByteArray b;
-    const auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            b.append(char(v >> (8 * i)));
-    };
+    const auto put = [&](std::uint32_t v, int bytes) { rt::AppendLittleEndian(b, v, bytes); };
     const int offset = 14 + 40 + 4 * colours;
     put('B' | 'M' << 8, 2), put(offset + stride * height, 4), put(0, 4), put(offset, 4);
     put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(bits, 2), put(0, 4), put(stride * height, 4);
@@ -128,10 +125,7 @@ QByteArray WithHeader(QByteArray bmp, int bits, int compression)
 QByteArray IcoHoldingPng(const QByteArray &png)
 {
     QByteArray b;
-    const auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            b.append(char(v >> (8 * i)));
-    };
+    const auto put = [&](std::uint32_t v, int bytes) { rt::AppendLittleEndian(b, v, bytes); };
     put(0, 2), put(1, 2), put(1, 2);                 // reserved, icon, one image
     put(48, 1), put(48, 1), put(0, 1), put(0, 1);    // size, colours, reserved
     put(1, 2), put(32, 2), put(png.size(), 4), put(22, 4);
