@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,16 +125,21 @@ int RunProgram(int &argc, char **argv, const Program &program, const std::functi
     }
 
     PrepareApplication(app, program.identity);
-    std::unique_ptr<Form> form = make();
     const auto fontsReady = [&] {
 #if TORVALEN_FONTCONFIG
         if (fonts.joinable())
             fonts.join();
 #endif
     };
+    // Declared first, so that the window goes before the form it shows.
+    std::unique_ptr<Form> form;
+    std::unique_ptr<Window> window;
     try {
+        form = make();
         prepare(*form); // up to here nothing asks for a font
         fontsReady();
+        UseInterfaceFont(form->plan());
+        window = std::make_unique<Window>(*form);
     } catch (...) {
         fontsReady();
         const ErrorReport report = ReportOf(std::current_exception(), program.identity.name);
@@ -143,10 +149,8 @@ int RunProgram(int &argc, char **argv, const Program &program, const std::functi
         box.exec();
         return 1;
     }
-    UseInterfaceFont(form->plan());
-    Window window(*form);
-    QApplication::setWindowIcon(window.windowIcon());
-    window.ShowAtStart();
+    QApplication::setWindowIcon(window->windowIcon());
+    window->ShowAtStart();
     return app.exec();
 }
 

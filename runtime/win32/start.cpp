@@ -20,8 +20,10 @@ int RunProgram(const Program &program, int show, const std::function<std::unique
                const std::function<void(Form &)> &prepare)
 {
     PrepareThread();
-    std::unique_ptr<Form> form = make();
+    // Outside the attempt: the controls point into its plan until the window is gone.
+    std::unique_ptr<Form> form;
     try {
+        form = make();
         prepare(*form);
         Window window(*form);
         window.ShowAtStart(show);
