@@ -7,6 +7,35 @@ endif()
 
 torvalen_import_host_tools("The web edition")
 
+# The form's face as the page draws it (CSS ButtonFace in Chromium): the colour of the installed
+# app's title bar and splash, and the ground of its maskable icon.
+set(TORVALEN_WEB_FACE "#EFEFEF")
+
+# torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js] [HEADERS file]): the program as
+# an ES module in DIR, which starts it when loaded (START: the script appended to do so), with
+# index.html beside it, which holds the form's elements from the start (cmake/page.cmake), and
+# HEADERS, the lines a server adds to it.
+function(torvalen_add_page target dir)
+  cmake_parse_arguments(P "" "START;HEADERS" "SOURCES" ${ARGN})
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/window/main_web.cpp ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE torvalen_window torvalen_web)
+  set(early ${PROJECT_SOURCE_DIR}/runtime/web/early.js)
+  set(start ${PROJECT_SOURCE_DIR}/runtime/web/start.js)
+  if(P_START)
+    set(start ${P_START})
+  endif()
+  target_link_options(${target} PRIVATE
+    --bind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=TorvalenPage -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 --extern-pre-js ${early} --extern-post-js ${start}
+    # No code made from text at run time (embind's new Function), which the page's policy forbids.
+    -sDYNAMIC_EXECUTION=0)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME torvalen RUNTIME_OUTPUT_DIRECTORY ${dir}
+                        LINK_DEPENDS "${early};${start}")
+  torvalen_write_page(DIR ${dir} PARTS ${CMAKE_CURRENT_BINARY_DIR}/${target}-page HEADERS ${P_HEADERS}
+                      FACE ${TORVALEN_WEB_FACE} COMMENT "Writing the page of ${target} with its form")
+  add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html ${P_HEADERS})
+endfunction()
+
 # The page is fetched before it runs: optimised for size. The floating-point flags stay those
 # of every build (torvalen_strict_fp).
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")

@@ -1,52 +1,6 @@
 # The web edition's site: one folder of static files, build-web/site/, with the page, the one
-# script module and its .wasm, and the icons, all from this origin. The test page
-# (tests/web) links the same program with a hook of its own.
-
-
-# The form's face as the page draws it (CSS ButtonFace in Chromium): the colour of the installed
-# app's title bar and splash, and the ground of its maskable icon.
-set(TORVALEN_WEB_FACE "#EFEFEF")
-
-# torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js] [HEADERS file]): the program as
-# an ES module in DIR, which starts it when loaded (START: the script appended to do so), with
-# index.html beside it, which holds the form's elements from the start (cmake/page.cmake), and
-# HEADERS, the lines a server adds to it.
-function(torvalen_add_page target dir)
-  cmake_parse_arguments(P "" "START;HEADERS" "SOURCES" ${ARGN})
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/window/main_web.cpp ${P_SOURCES})
-  target_link_libraries(${target} PRIVATE torvalen_window torvalen_web)
-  set(early ${PROJECT_SOURCE_DIR}/runtime/web/early.js)
-  set(start ${PROJECT_SOURCE_DIR}/runtime/web/start.js)
-  if(P_START)
-    set(start ${P_START})
-  endif()
-  target_link_options(${target} PRIVATE
-    --bind -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=TorvalenPage -sENVIRONMENT=web
-    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 --extern-pre-js ${early} --extern-post-js ${start}
-    # No code made from text at run time (embind's new Function), which the page's policy forbids.
-    -sDYNAMIC_EXECUTION=0)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME torvalen RUNTIME_OUTPUT_DIRECTORY ${dir}
-                        LINK_DEPENDS "${early};${start}")
-  set(parts ${CMAKE_CURRENT_BINARY_DIR}/${target}-page)
-  set(outputs ${dir}/index.html)
-  set(headers)
-  if(P_HEADERS)
-    list(APPEND outputs ${P_HEADERS})
-    set(headers -DHEADERS_TEMPLATE=${PROJECT_SOURCE_DIR}/window/_headers.in -DHEADERS=${P_HEADERS})
-  endif()
-  add_custom_command(
-    OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${parts}
-    COMMAND ${TORVALEN_PAGEGEN} ${parts}
-    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/index.html.in -DPARTS=${parts}
-            -DOUTPUT=${dir}/index.html -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME}
-            -DTORVALEN_WEB_FACE=${TORVALEN_WEB_FACE} ${headers} -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
-    DEPENDS ${TORVALEN_PAGEGEN} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
-            ${PROJECT_SOURCE_DIR}/cmake/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
-    COMMENT "Writing the page of ${target} with its form"
-    VERBATIM)
-  add_custom_target(${target}_page ALL DEPENDS ${outputs})
-endfunction()
+# script module and its .wasm, and the icons, all from this origin (torvalen_add_page, in
+# cmake/Web.cmake, makes the page and the program; the test page in tests/web is another).
 
 set(TORVALEN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 torvalen_add_page(torvalen ${TORVALEN_SITE_DIR} HEADERS ${TORVALEN_SITE_DIR}/_headers)
@@ -88,15 +42,7 @@ set(TORVALEN_SITE_FILES index.html torvalen.js torvalen.wasm torvalen.webmanifes
 set(_made_here ${TORVALEN_SITE_FILES})
 list(REMOVE_ITEM _made_here torvalen.js torvalen.wasm)
 list(TRANSFORM _made_here PREPEND ${TORVALEN_SITE_DIR}/ OUTPUT_VARIABLE _site_paths)
-add_custom_command(
-  OUTPUT ${TORVALEN_SITE_DIR}/sw.js
-  COMMAND ${CMAKE_COMMAND} -DSITE=${TORVALEN_SITE_DIR} "-DFILES=${TORVALEN_SITE_FILES}"
-          -DVERSION=${TORVALEN_VERSION_TEXT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/sw.js.in
-          -DOUTPUT=${TORVALEN_SITE_DIR}/sw.js -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
-  DEPENDS torvalen ${_site_paths} ${PROJECT_SOURCE_DIR}/window/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
-          ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
-  COMMENT "Writing the service worker of the release"
-  VERBATIM)
+torvalen_service_worker(SITE ${TORVALEN_SITE_DIR} FILES ${TORVALEN_SITE_FILES} DEPENDS torvalen ${_site_paths})
 add_custom_target(torvalen_site ALL DEPENDS ${TORVALEN_SITE_DIR}/sw.js)
 add_custom_target(torvalen_site_icons ALL DEPENDS ${_site_icons})
 add_dependencies(torvalen_site_icons torvalen_art_files)
