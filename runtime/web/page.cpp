@@ -475,19 +475,23 @@ void Start(Form &form)
     gPage = std::make_unique<Page>(form);
     try {
         gPage->Build();
-    } catch (const std::exception &e) {
+    } catch (...) {
         gPage.reset();
-        ShowStartFailure(form.identity(), e.what());
+        ShowStartFailure(ReportOf(std::current_exception(), form.identity().name));
     }
 }
 
-void ShowStartFailure(const ProgramIdentity &identity, std::string_view text)
+void ShowStartFailure(const ErrorReport &report)
 {
     val document = val::global("document");
-    val line = Make(document, "p");
-    Attr(line, "role", "alert");
-    line.set("textContent", S(identity.name) + ": " + S(text));
-    document["body"].call<void>("replaceChildren", line);
+    val notice = Make(document, "main", "failed");
+    Attr(notice, "role", "alert");
+    val title = Make(document, "h1");
+    title.set("textContent", report.title);
+    val text = Make(document, "p");
+    text.set("textContent", report.text);
+    notice.call<void>("append", title, text);
+    document["body"].call<void>("replaceChildren", notice);
 }
 
 } // namespace rt::web

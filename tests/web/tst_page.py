@@ -2,7 +2,7 @@
 """The web edition's page in headless Chromium, driven with real key and mouse events through
 chromedriver: places and tab order against the window plan, fonts, colours, focus, access keys
 (accented ones on a made-up form), menus by keyboard, every row of the binding table, the error
-dialog, the copy of LARGO, the window surface, what a screen reader is given,
+dialog, a failed start, the copy of LARGO, the window surface, what a screen reader is given,
 small screens, sharpness at three pixel ratios, the end.
 
 Usage: tst_page.py PAGE_DIR   (the test page: the program with its hooks, tests/web/hooks.cpp)
@@ -429,6 +429,17 @@ class PageTest(unittest.TestCase):
         self.js("window.torvalenStart()")
         WebDriverWait(d, 10).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
         self.assertEqual(self.value("ANCHO"), "5")
+
+    def test_a_failed_start_shows_the_run_time_report(self):
+        self.driver.get(self.url + "?held")
+        self.js("document.getElementById('SALIR').remove(); window.torvalenStart()")
+        WebDriverWait(self.driver, 10).until(lambda d: self.js("return !!document.querySelector('.failed')"))
+        self.assertEqual(self.js("const f = document.querySelector('.failed');"
+                                 "return [f.getAttribute('role'), f.querySelector('h1').textContent,"
+                                 " f.querySelector('p').textContent, !!document.querySelector('.form')]"),
+                         ["alert", "TORVALEN",
+                          "Se produjo el error 99 en tiempo de ejecución:\n\nError interno: la página no "
+                          "corresponde a esta versión del programa (falta [id=\"SALIR\"])", False])
 
     def test_a_click_as_the_dialog_closes_keeps_its_focus(self):
         self.type_into("DIAMETRO", "1e300")
