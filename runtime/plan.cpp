@@ -195,8 +195,27 @@ int WindowPlan::buttonForKey(char32_t key) const
 
 bool WindowPlan::menuForKey(char32_t key) const
 {
-    return key != 0 &&
-           std::any_of(menus.begin(), menus.end(), [&](const MenuPlan &m) { return m.caption.accessKey == key; });
+    return menuIndexForKey(key) >= 0;
+}
+
+int WindowPlan::menuIndexForKey(char32_t key) const
+{
+    if (key == 0)
+        return -1;
+    for (std::size_t i = 0; i < menus.size(); ++i)
+        if (menus[i].caption.accessKey == key)
+            return int(i);
+    return -1;
+}
+
+int MenuPlan::itemForKey(char32_t key) const
+{
+    if (key == 0)
+        return -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].caption.accessKey == key)
+            return int(i);
+    return -1;
 }
 
 WindowPlan MakePlan(const Description &description, std::span<const AccessibleText> spoken,

@@ -94,6 +94,10 @@ struct MenuPlan {
     std::string name;
     Caption caption;
     std::vector<MenuItemPlan> items;
+
+    // The item whose access key is `key` (as AccessKeyOf gives it), while this menu is open;
+    // -1 for none.
+    int itemForKey(char32_t key) const;
 };
 
 // What a screen reader says for a control whose name would tell a listener nothing. Without
@@ -133,6 +137,8 @@ struct WindowPlan {
     int buttonForKey(char32_t key) const;
     // Whether `key` opens a menu.
     bool menuForKey(char32_t key) const;
+    // The index into menus of the menu that `key` opens; -1 for none.
+    int menuIndexForKey(char32_t key) const;
 };
 
 // Where the hosts' platforms keep different conventions, each names its choice here.

@@ -104,7 +104,18 @@ std::string FontRules(const FontPlan &f)
     return rules;
 }
 
-std::string AltKey(char32_t key) { return key ? " aria-keyshortcuts=\"Alt+" + Esc(std::string(1, char(key))) + "\"" : ""; }
+// An access key is a Latin-1 letter at most (plan.h): one or two bytes of UTF-8.
+std::string AltKey(char32_t key)
+{
+    if (!key)
+        return "";
+    std::string letter;
+    if (key < 0x80)
+        letter += char(key);
+    else
+        letter += {char(0xC0 | (key >> 6)), char(0x80 | (key & 0x3F))};
+    return " aria-keyshortcuts=\"Alt+" + Esc(letter) + "\"";
+}
 
 void AddMenus(const WindowPlan &p, std::string &html)
 {

@@ -1,12 +1,12 @@
 #include "web/page.h"
 
 #include "form.h"
+#include "web/keys.h"
 #include "web/markup.h"
 #include "web/start.h"
 
 #include <emscripten/bind.h>
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -38,20 +38,6 @@ void Style(val element, const char *property, std::string_view value)
     element["style"].set(property, S(value));
 }
 
-// The letter of a key press with Alt or inside an open menu, upper case; 0 for none. From the
-// key's place where it is a letter key, so that Alt combinations that type another character
-// on some layouts still count.
-char32_t LetterOf(val event)
-{
-    const std::string code = event["code"].as<std::string>();
-    if (code.size() == 4 && code.compare(0, 3, "Key") == 0)
-        return char32_t(code[3]);
-    const std::string key = event["key"].as<std::string>();
-    if (key.size() == 1 && key[0] > ' ')
-        return char32_t(key[0] >= 'a' && key[0] <= 'z' ? key[0] - 'a' + 'A' : key[0]);
-    return 0;
-}
-
 bool Has(val element, const char *attribute)
 {
     return element.call<bool>("hasAttribute", std::string(attribute));
@@ -73,9 +59,9 @@ void OnPageEvent(val event)
 Page *ShownPage() { return gPage.get(); }
 
 Page::Page(Form &form)
-    : form_(form), document_(val::global("document")), stage_(val::undefined()), root_(val::undefined()),
-      surface_(val::undefined()), ratioQuery_(val::undefined()), dialog_(val::undefined()), dialogText_(val::undefined()),
-      focusBeforeDialog_(val::null()), focusBeforeMenu_(val::null())
+    : form_(form), keys_(KeyRulesOf(Platform::Browser)), document_(val::global("document")), stage_(val::undefined()),
+      root_(val::undefined()), surface_(val::undefined()), ratioQuery_(val::undefined()), dialog_(val::undefined()),
+      dialogText_(val::undefined()), focusBeforeDialog_(val::null()), focusBeforeMenu_(val::null())
 {
 }
 
@@ -292,6 +278,8 @@ int Page::ControlOf(val element) const
     return holder.isNull() ? -1 : IntAttr(holder, "data-control");
 }
 
+// The browser's key presses, as the plan's key rules for browsers say. The page keeps only what
+// the browser does itself: its buttons press from Return and Space, and its menus live here.
 void Page::OnKey(val event)
 {
     if (dialog_["open"].as<bool>())
@@ -302,6 +290,7 @@ void Page::OnKey(val event)
     const bool meta = event["metaKey"].as<bool>();
     const bool shift = event["shiftKey"].as<bool>();
     const WindowPlan &p = plan();
+    const char32_t typed = ctrl || meta ? 0 : AccessKeyOfPress(key, event["code"].as<std::string>());
 
     if (openMenu_ >= 0) {
         if (key == "Shift" || key == "Control" || key == "Alt" || key == "Meta")
@@ -318,57 +307,65 @@ void Page::OnKey(val event)
                 ChooseItem(openMenu_, activeItem_);
         } else if (key == "Escape" || key == "Tab") {
             CloseMenus();
-        } else if (const char32_t letter = LetterOf(event); letter && !ctrl && !meta) {
-            const MenuPlan &menu = p.menus[std::size_t(openMenu_)];
-            for (std::size_t i = 0; i < menu.items.size(); ++i)
-                if (menu.items[i].caption.accessKey == letter) {
-                    ChooseItem(openMenu_, int(i));
-                    break;
-                }
+        } else if (const int item = p.menus[std::size_t(openMenu_)].itemForKey(typed); item >= 0) {
+            ChooseItem(openMenu_, item);
         }
         return;
     }
 
     if (alt && !ctrl && !meta) {
-        const char32_t letter = LetterOf(event);
-        if (!letter)
-            return;
-        for (const ControlPlan &c : p.controls)
-            if (c.kind == ControlKind::Button && c.visible && c.caption.accessKey == letter) {
-                event.call<void>("preventDefault");
-                form_.Deliver(c.number, Event::Click);
-                return;
-            }
-        for (std::size_t m = 0; m < p.menus.size(); ++m)
-            if (p.menus[m].caption.accessKey == letter) {
-                event.call<void>("preventDefault");
-                OpenMenu(int(m));
-                return;
-            }
+        if (const int button = p.buttonForKey(typed); button >= 0 && keys_.altLetterPressesAtOnce) {
+            event.call<void>("preventDefault");
+            form_.Deliver(p.controls[std::size_t(button)].number, Event::Click);
+        } else if (const int menu = p.menuIndexForKey(typed); menu >= 0) {
+            event.call<void>("preventDefault");
+            OpenMenu(menu);
+        }
         return;
     }
-    if (key == "Tab" && !alt && !ctrl && !meta) {
+    if (ctrl || meta)
+        return;
+    if (key == "Tab") {
         event.call<void>("preventDefault");
-        MoveFocus(shift ? -1 : 1);
+        MoveFocus(!shift);
+        return;
+    }
+
+    const int focused = ControlOf(document_["activeElement"]);
+    if (focused < 0)
+        return;
+    const ControlKind kind = p.controls[std::size_t(focused)].kind;
+    if (kind == ControlKind::Button &&
+        ((key == "Enter" && !keys_.returnPressesFocused) || (key == " " && !keys_.spacePressesFocused))) {
+        event.call<void>("preventDefault"); // else the browser's button presses itself
+        return;
+    }
+    if (keys_.bareLetterOnButton == BareLetterOnButton::PressesAccessKey && kind != ControlKind::TextBox &&
+        kind != ControlKind::ResultBox && !event["repeat"].as<bool>()) {
+        if (const int button = p.buttonForKey(typed); button >= 0) {
+            event.call<void>("preventDefault");
+            form_.Deliver(p.controls[std::size_t(button)].number, Event::Click);
+        }
     }
 }
 
-void Page::MoveFocus(int step)
+void Page::MoveFocus(bool forward)
 {
-    const std::vector<int> &order = plan().tabOrder;
-    if (order.empty())
+    // The next stop that has an element, wrapping round.
+    const WindowPlan &p = plan();
+    int at = ControlOf(document_["activeElement"]);
+    for (std::size_t tries = 0; tries < p.tabOrder.size(); ++tries) {
+        at = p.nextTabStop(at, forward);
+        if (at < 0)
+            return;
+        val element = controls_[std::size_t(at)];
+        if (element.isUndefined())
+            continue;
+        element.call<void>("focus");
+        if (p.controls[std::size_t(at)].kind == ControlKind::TextBox)
+            element.call<void>("select"); // as the desktops do when Tab enters a box
         return;
-    const int n = int(order.size());
-    const int current = ControlOf(document_["activeElement"]);
-    const auto at = std::find(order.begin(), order.end(), current);
-    int next = step > 0 ? 0 : n - 1;
-    if (at != order.end())
-        next = (int(at - order.begin()) + step + n) % n;
-    const int index = order[std::size_t(next)];
-    val element = controls_[std::size_t(index)];
-    element.call<void>("focus");
-    if (plan().controls[std::size_t(index)].kind == ControlKind::TextBox)
-        element.call<void>("select"); // as the desktops do when Tab enters a box
+    }
 }
 
 void Page::OnClick(val event)
@@ -478,19 +475,23 @@ void Start(Form &form)
     gPage = std::make_unique<Page>(form);
     try {
         gPage->Build();
-    } catch (const std::exception &e) {
+    } catch (...) {
         gPage.reset();
-        ShowStartFailure(form.identity(), e.what());
+        ShowStartFailure(ReportOf(std::current_exception(), form.identity().name));
     }
 }
 
-void ShowStartFailure(const ProgramIdentity &identity, std::string_view text)
+void ShowStartFailure(const ErrorReport &report)
 {
     val document = val::global("document");
-    val line = Make(document, "p");
-    Attr(line, "role", "alert");
-    line.set("textContent", S(identity.name) + ": " + S(text));
-    document["body"].call<void>("replaceChildren", line);
+    val notice = Make(document, "main", "failed");
+    Attr(notice, "role", "alert");
+    val title = Make(document, "h1");
+    title.set("textContent", report.title);
+    val text = Make(document, "p");
+    text.set("textContent", report.text);
+    notice.call<void>("append", title, text);
+    document["body"].call<void>("replaceChildren", notice);
 }
 
 } // namespace rt::web

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "host.h"
+#include "plan.h"
 
 #include <emscripten/val.h>
 
@@ -56,13 +57,14 @@ private:
     void OnDialogClosed();
 
     int ControlOf(emscripten::val element) const; // index into plan().controls; -1 for none
-    void MoveFocus(int step);
+    void MoveFocus(bool forward);
     void OpenMenu(int menu);
     void CloseMenus();
     void FocusMenuItem(int item);
     void ChooseItem(int menu, int item);
 
     Form &form_;
+    const KeyRules keys_;
     emscripten::val document_;
     emscripten::val stage_;   // sized to the scaled form, so that the page scrolls over all of it
     emscripten::val root_;    // the form: menu bar and client area

@@ -9,8 +9,8 @@ namespace rt::web {
 
 // Builds the page for a prepared form, which must live as long as the page.
 void Start(Form &form);
-// Shows a start-up failure on the page instead of the window.
-void ShowStartFailure(const ProgramIdentity &identity, std::string_view text);
+// Shows the report of a start-up failure on the page instead of the window.
+void ShowStartFailure(const ErrorReport &report);
 
 template <class W>
 void Run(const Program &program)
@@ -18,8 +18,8 @@ void Run(const Program &program)
     static W form; // the page outlives main
     try {
         Prepare(form, program);
-    } catch (const std::exception &e) {
-        ShowStartFailure(program.identity, e.what());
+    } catch (...) {
+        ShowStartFailure(ReportOf(std::current_exception(), program.identity.name));
         return;
     }
     Start(form);

@@ -52,6 +52,7 @@ TEST_CASE("each kind of control becomes its element, with its caption's access k
         {rt::ControlKind::Button, "CI&RCULO", U'R', ">CI<u>R</u>CULO</button>"},
         {rt::ControlKind::Button, "A && B", 0, ">A &amp; B</button>"},
         {rt::ControlKind::Button, "&\xC3\x91" "and\xC3\xBA", 0, "><u>\xC3\x91</u>and\xC3\xBA</button>"},
+        {rt::ControlKind::Button, "&\xC3\x91" "and\xC3\xBA", U'\u00d1', "aria-keyshortcuts=\"Alt+\xC3\x91\" id=\"X\""},
         {rt::ControlKind::Label, "a&&b <c>", 0, "<div class=\"label\" id=\"X\" data-control=\"0\">a&amp;b &lt;c&gt;</div>"},
         {rt::ControlKind::TextBox, "", 0, "<input class=\"textbox\" type=\"text\""},
         {rt::ControlKind::ResultBox, "", 0, "<textarea class=\"resultbox\" autocomplete=\"off\""},

@@ -342,7 +342,8 @@ TEST_CASE("menus: each item under its own top menu, in order, with access keys")
         return o;
     };
     const rt::WindowPlan plan = PlanOf({Object(Kind::CommandButton, "B", "b"), first, item("Abrir", "&Abrir", 2),
-                                        item("Salir", "Sa&lir", 2), second, item("Acerca", "Acerca &de", 5), third});
+                                        item("Salir", "Sa&lir", 2), second, item("Acerca", "Acerca &de", 5),
+                                        item("Edicion", "&\u00c9dici\u00f3n", 5), third});
     REQUIRE(plan.menus.size() == 3);
     CHECK(plan.controls.size() == 1);
     CHECK(plan.menus[0].name == "Archivo");
@@ -354,7 +355,7 @@ TEST_CASE("menus: each item under its own top menu, in order, with access keys")
     CHECK(plan.menus[0].items[1].caption.shown == "Salir");
     CHECK(plan.menus[0].items[1].caption.accessKey == U'L');
     CHECK(plan.menus[1].caption.accessKey == U'U');
-    REQUIRE(plan.menus[1].items.size() == 1);
+    REQUIRE(plan.menus[1].items.size() == 2);
     CHECK(plan.menus[1].items[0].name == "Acerca");
     CHECK(plan.menus[1].items[0].number == 6);
     CHECK(plan.menuForKey(U'A'));
@@ -362,6 +363,23 @@ TEST_CASE("menus: each item under its own top menu, in order, with access keys")
     CHECK_FALSE(plan.menuForKey(U'L')); // an item's key works only inside its open menu
     CHECK(plan.menus[2].caption.accessKey == 0);
     CHECK_FALSE(plan.menuForKey(0)); // not even the menu without a key
+
+    // Which menu a key opens, and which item it chooses inside each open menu.
+    struct Row {
+        char32_t key;
+        int menu, itemOfFirst, itemOfSecond;
+    };
+    const Row rows[] = {
+        {U'A', 0, 0, -1}, {U'U', 1, -1, -1}, {U'L', -1, 1, -1}, {U'D', -1, -1, 0},
+        {U'\u00c9', -1, -1, 1}, // an accented key is compared as AccessKeyOf folds it
+        {U'\u00e9', -1, -1, -1}, {U'X', -1, -1, -1}, {0, -1, -1, -1},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(int(r.key));
+        CHECK(plan.menuIndexForKey(r.key) == r.menu);
+        CHECK(plan.menus[0].itemForKey(r.key) == r.itemOfFirst);
+        CHECK(plan.menus[1].itemForKey(r.key) == r.itemOfSecond);
+    }
 }
 
 TEST_CASE("pictures: decoded for every host, or the description refused")

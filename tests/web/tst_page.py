@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """The web edition's page in headless Chromium, driven with real key and mouse events through
-chromedriver: places against the layout, fonts, colours, focus and tab order, access keys, menus
-by keyboard, every row of the binding table, the error dialog, the copy of LARGO, the window
-surface, what a screen reader is given, small screens, sharpness at three pixel ratios, the end.
+chromedriver: places and tab order against the window plan, fonts, colours, focus, access keys
+(accented ones on a made-up form), menus by keyboard, every row of the binding table, the error
+dialog, a failed start, the copy of LARGO, the window surface, what a screen reader is given,
+small screens, sharpness at three pixel ratios, the end.
 
-Usage: tst_page.py PAGE_DIR   (the test page: the program with its hidden-button hook)
+Usage: tst_page.py PAGE_DIR   (the test page: the program with its hooks, tests/web/hooks.cpp)
 """
 import base64
 import functools
@@ -41,27 +42,6 @@ NOT_YET = "OPCION NO IMPLEMENTADA AUN"
 MSG_SENTENCE = ("La superficie es:  xx M2 y el perímetro es:  yy ML para la figura  requerida, con "
                 "las medidas indicadas en sus respectivos recuadros")
 
-# Place in the client area (x, y, width, height), in CSS pixels: the layout's twips / 15.
-PLACES = {
-    "Picture1": (344, 8, 97, 65),
-    "SALIR": (376, 288, 65, 41),
-    "DIAMETRO": (160, 304, 57, 25),
-    "CIRCULO": (24, 304, 105, 25),
-    "ALTURA": (280, 248, 57, 25),
-    "BASE": (160, 248, 57, 25),
-    "TRIANGULO": (24, 248, 105, 25),
-    "ANCHO": (280, 192, 57, 25),
-    "LARGO": (160, 192, 57, 25),
-    "CUADRILATERO": (24, 192, 105, 25),
-    "RESULTADO": (24, 96, 417, 57),
-}
-# Labels fit their captions from the stored top-left.
-LABEL_CORNERS = {
-    "Label7": (115, 48), "Label6": (224, 312), "Label5": (344, 256), "Label4": (224, 256),
-    "Label3": (344, 200), "Label2": (224, 200), "Label1": (72, 24),
-}
-TAB_ORDER = ["RESULTADO", "CUADRILATERO", "LARGO", "ANCHO", "TRIANGULO", "BASE", "ALTURA",
-             "CIRCULO", "DIAMETRO", "SALIR", "Picture1"]
 PALE_YELLOW = "rgb(255, 255, 192)"
 LIGHT_YELLOW = "rgb(255, 255, 128)"
 
@@ -144,6 +124,17 @@ class PageTest(unittest.TestCase):
         self.el(name).click()
         self.keys(text)
 
+    def plan(self):
+        """The window plan as the page's program holds it: places are its, not this test's."""
+        return self.js("return window.torvalenModule.planOfPage()")
+
+    def press(self, key, code="", alt=False):
+        """A key pressed and let go through the DevTools protocol, which names the key and its
+        place as a keyboard of any layout would, where chromedriver knows only a US one."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                                        {"type": kind, "modifiers": 1 if alt else 0, "key": key, "code": code})
+
     def press_hidden(self, name):
         self.assertTrue(self.js("return window.torvalenModule.pressHidden(arguments[0])", name))
 
@@ -173,20 +164,23 @@ class PageTest(unittest.TestCase):
                          "return [r.width, r.height, r.top - m.bottom]")
         self.assertEqual(client, [461, 345, 0])
 
-    def test_places_against_the_layout(self):
+    def test_places_against_the_plan(self):
+        plan = self.plan()
+        shown = [c for c in plan["controls"] if c["visible"]]
+        self.assertEqual(sorted(self.js("return [...document.querySelectorAll('[data-control]')].map(e => e.id)")),
+                         sorted(c["name"] for c in shown), "an element for each shown control, and no other")
         origin = self.js("const r = document.querySelector('.client').getBoundingClientRect(); return [r.x, r.y]")
-        for name, place in PLACES.items():
-            with self.subTest(control=name):
-                r = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                            "return [r.x, r.y, r.width, r.height]", name)
-                self.assertEqual((r[0] - origin[0], r[1] - origin[1], r[2], r[3]), place)
-        for name, (x, y) in LABEL_CORNERS.items():
-            with self.subTest(label=name):
-                r = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                            "return [r.x, r.y, Math.ceil(r.width), r.height, document.getElementById(arguments[0]).scrollWidth]",
-                            name)
+        place = ("const e = document.getElementById(arguments[0]); const r = e.getBoundingClientRect();"
+                 "return [r.x, r.y, r.width, r.height, Math.ceil(r.width), e.scrollWidth]")
+        for control in shown:
+            with self.subTest(control=control["name"]):
+                r = self.js(place, control["name"])
+                x, y, width, height = control["rect"]
                 self.assertEqual((r[0] - origin[0], r[1] - origin[1]), (x, y))
-                self.assertGreaterEqual(r[2], r[4], "the caption fits its label")
+                if control["fitToCaption"]:  # from its stored top-left, as wide as its caption
+                    self.assertGreaterEqual(r[4], r[5], "the caption fits its label")
+                else:
+                    self.assertEqual((r[2], r[3]), (width, height))
 
     def test_fonts_and_colours(self):
         style = ("const s = getComputedStyle(document.getElementById(arguments[0]));"
@@ -219,16 +213,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.focused(), "RESULTADO")
 
     def test_tab_order_both_ways(self):
+        order = self.plan()["tabOrder"]
         seen = [self.focused()]
-        for _ in TAB_ORDER:
+        for _ in order:
             self.keys(Keys.TAB)
             seen.append(self.focused())
-        self.assertEqual(seen, TAB_ORDER + TAB_ORDER[:1])
+        self.assertEqual(seen, order + order[:1])
         back = [self.focused()]
-        for _ in TAB_ORDER:
+        for _ in order:
             ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
             back.append(self.focused())
-        self.assertEqual(back, TAB_ORDER[:1] + TAB_ORDER[::-1])
+        self.assertEqual(back, order[:1] + order[::-1])
 
     def test_access_keys_press_their_buttons(self):
         self.type_into("LARGO", "2")
@@ -243,6 +238,24 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.focused(), "DIAMETRO", "an access key leaves the focus")
         self.alt("r")
         self.assertEqual(self.value("RESULTADO"), CIRCLE_10)
+
+    def test_accented_access_keys(self):
+        # A made-up form in place of the window: a box, buttons "&Ñandú" and "&Óvalo", a menu
+        # "&Úsese" with an item "&Árbol". Each key as a Spanish keyboard names it, or with no place.
+        self.js("window.torvalenModule.showAccented()")
+        self.assertEqual(self.focused(), "Eco")
+        rows = [("ñ", "Semicolon", "Ñandú"), ("Ñ", "Semicolon", "Ñandú"), ("ó", "", "Óvalo")]
+        for key, code, caption in rows:
+            with self.subTest(key="Alt+" + key):
+                self.js("document.getElementById('Eco').value = ''")
+                self.press(key, code, alt=True)
+                self.assertEqual(self.value("Eco"), caption)
+                self.assertEqual(self.focused(), "Eco", "an access key leaves the focus")
+        self.js("document.getElementById('Eco').value = ''")
+        self.press("ú", alt=True)
+        self.assertEqual((self.el("Usese").get_attribute("aria-expanded"), self.focused()), ("true", "Arbol"))
+        self.press("á")
+        self.assertEqual((self.value("Eco"), self.focused()), ("Árbol", "Eco"), "an item's accented key chooses it")
 
     def test_return_and_space_press_a_focused_button(self):
         self.type_into("DIAMETRO", "10")
@@ -422,6 +435,17 @@ class PageTest(unittest.TestCase):
         self.js("window.torvalenStart()")
         WebDriverWait(d, 10).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
         self.assertEqual(self.value("ANCHO"), "5")
+
+    def test_a_failed_start_shows_the_run_time_report(self):
+        self.driver.get(self.url + "?held")
+        self.js("document.getElementById('SALIR').remove(); window.torvalenStart()")
+        WebDriverWait(self.driver, 10).until(lambda d: self.js("return !!document.querySelector('.failed')"))
+        self.assertEqual(self.js("const f = document.querySelector('.failed');"
+                                 "return [f.getAttribute('role'), f.querySelector('h1').textContent,"
+                                 " f.querySelector('p').textContent, !!document.querySelector('.form')]"),
+                         ["alert", "TORVALEN",
+                          "Se produjo el error 99 en tiempo de ejecución:\n\nError interno: la página no "
+                          "corresponde a esta versión del programa (falta [id=\"SALIR\"])", False])
 
     def test_a_click_as_the_dialog_closes_keeps_its_focus(self):
         self.type_into("DIAMETRO", "1e300")
