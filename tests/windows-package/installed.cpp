@@ -114,15 +114,20 @@ std::string Bytes(const std::wstring &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Why the last RunAndWait gave nothing.
+std::wstring notRun;
+
 // Starts a command line and waits for its process; its exit code, or nothing if it did not
-// start or end in time.
+// start or end in time (notRun says which).
 std::optional<DWORD> RunAndWait(std::wstring command, DWORD ms, PROCESS_INFORMATION *keep = nullptr)
 {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        notRun = L"did not start: error " + std::to_wstring(GetLastError());
         return std::nullopt;
+    }
     if (keep) {
         *keep = pi;
         return 0;
@@ -132,6 +137,8 @@ std::optional<DWORD> RunAndWait(std::wstring command, DWORD ms, PROCESS_INFORMAT
         DWORD c = 0;
         GetExitCodeProcess(pi.hProcess, &c);
         code = c;
+    } else {
+        notRun = L"did not end within " + std::to_wstring(ms / 1000) + L" s";
     }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
@@ -235,7 +242,7 @@ int wmain(int argc, wchar_t **argv)
 
     const auto installed = RunAndWait(L"\"" + setup + L"\" /S", 60000);
     Check("the silent install ends with status 0", installed == 0u,
-          installed ? L"status " + std::to_wstring(*installed) : L"did not start or end");
+          installed ? L"status " + std::to_wstring(*installed) : notRun);
 
     // The files: what the zip ships, the same bytes, and the uninstaller.
     std::set<std::wstring> want = FilesIn(shipped);
@@ -299,12 +306,12 @@ int wmain(int argc, wchar_t **argv)
         const auto everything = [&] { return Exists(exe) && Exists(uninstaller) && Exists(shortcut) && KeyExists(); };
         const auto reinstalled = RunAndWait(L"\"" + setup + L"\" /S", 60000);
         Check("an install over the running program ends with status 2", reinstalled == 2u,
-              reinstalled ? L"status " + std::to_wstring(*reinstalled) : L"did not start or end");
+              reinstalled ? L"status " + std::to_wstring(*reinstalled) : notRun);
         // In its own place (_?=), the uninstaller's status is its own, not that of the copy
         // it would start in the temporary folder.
         const auto removed = RunAndWait(L"\"" + uninstaller + L"\" /S _?=" + dir, 60000);
         Check("an uninstall while the program runs ends with status 2", removed == 2u,
-              removed ? L"status " + std::to_wstring(*removed) : L"did not start or end");
+              removed ? L"status " + std::to_wstring(*removed) : notRun);
         Check("... and leaves the program, the uninstaller, the shortcut and the entry", everything());
         std::wstring kept;
         for (const std::wstring &f : FilesIn(dir))
