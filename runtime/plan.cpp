@@ -198,24 +198,26 @@ bool WindowPlan::menuForKey(char32_t key) const
     return menuIndexForKey(key) >= 0;
 }
 
-int WindowPlan::menuIndexForKey(char32_t key) const
+// The first of `entries` whose access key is `key`; -1 for none, and for 0, which means no key.
+template <class Entries>
+static int IndexOfKey(const Entries &entries, char32_t key)
 {
     if (key == 0)
         return -1;
-    for (std::size_t i = 0; i < menus.size(); ++i)
-        if (menus[i].caption.accessKey == key)
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].caption.accessKey == key)
             return int(i);
     return -1;
 }
 
+int WindowPlan::menuIndexForKey(char32_t key) const
+{
+    return IndexOfKey(menus, key);
+}
+
 int MenuPlan::itemForKey(char32_t key) const
 {
-    if (key == 0)
-        return -1;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].caption.accessKey == key)
-            return int(i);
-    return -1;
+    return IndexOfKey(items, key);
 }
 
 WindowPlan MakePlan(const Description &description, std::span<const AccessibleText> spoken,

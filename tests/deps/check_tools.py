@@ -231,8 +231,9 @@ def module_files(names):
     # Where Debian's Python finds each module, or None.
     found = {}
     for n in names:
-        spec = importlib.util.find_spec(n)
-        path = spec and (spec.origin if spec.origin not in (None, "namespace") else next(iter(spec.submodule_search_locations or []), None))
+        module = importlib.util.find_spec(n)
+        path = module and (module.origin if module.origin not in (None, "namespace")
+                           else next(iter(module.submodule_search_locations or []), None))
         found[n] = path
     return found
 
