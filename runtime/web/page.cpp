@@ -54,6 +54,12 @@ void OnPageEvent(val event)
         gPage->HandleEvent(event);
 }
 
+void OnFirstFrame(val)
+{
+    if (gPage)
+        gPage->FocusIfNoneHasIt();
+}
+
 } // namespace
 
 Page *ShownPage() { return gPage.get(); }
@@ -126,8 +132,10 @@ void Page::Build()
             !controls_[i]["value"].as<std::string>().empty())
             form_.Deliver(c.number, Event::Change);
     }
-    if (p.firstFocus >= 0 && document_["activeElement"].strictlyEquals(document_["body"]))
-        controls_[std::size_t(p.firstFocus)].call<void>("focus");
+    // The page's autofocus puts the focus in place at the browser's next frame; focusing here,
+    // before it, would make the browser drop it and say so on the console. After that frame,
+    // the focus goes to the first control only if nothing has it.
+    val::global("window").call<void>("requestAnimationFrame", val::module_property("torvalenPageFrame"));
     // From here the figures compute: the start-up benchmark reads this beside the first paint.
     val::global("performance").call<void>("mark", std::string("torvalen-ready"));
 }
@@ -235,6 +243,13 @@ void Page::Quit()
     notice.call<void>("append", line, again);
     document_["body"].call<void>("replaceChildren", notice);
     again.call<void>("focus");
+}
+
+void Page::FocusIfNoneHasIt()
+{
+    const WindowPlan &p = plan();
+    if (!ended_ && p.firstFocus >= 0 && document_["activeElement"].strictlyEquals(document_["body"]))
+        controls_[std::size_t(p.firstFocus)].call<void>("focus");
 }
 
 void Page::HandleEvent(val event)
@@ -499,4 +514,5 @@ void ShowStartFailure(const ErrorReport &report)
 EMSCRIPTEN_BINDINGS(torvalen_page)
 {
     emscripten::function("torvalenPageEvent", &rt::web::OnPageEvent);
+    emscripten::function("torvalenPageFrame", &rt::web::OnFirstFrame);
 }

@@ -35,6 +35,8 @@ public:
     void Build();
     // Every browser event the page listens to comes here.
     void HandleEvent(emscripten::val event);
+    // The first control takes the focus if no element has it.
+    void FocusIfNoneHasIt();
     Form &form() { return form_; }
 
     // ---- rt::Host ----
