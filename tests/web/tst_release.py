@@ -76,8 +76,12 @@ class Session:
             "(async () => {" + script + "})().then(done, e => done('error: ' + e));", *args)
 
     def open(self):
+        # Until the program runs and the page's autofocus has put the focus in place: typing
+        # before that frame, as no person can, makes the browser drop the autofocus and log it.
         self.driver.get(self.url)
-        WebDriverWait(self.driver, 15).until(lambda d: self.js("return !!document.getElementById('RESULTADO')"))
+        WebDriverWait(self.driver, 15).until(lambda d: self.js(
+            "return performance.getEntriesByName('torvalen-ready').length > 0"
+            "       && document.activeElement !== document.body"))
 
     def wait_until_kept(self):
         # The release's worker controls the page once its cache is full.
