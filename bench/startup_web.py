@@ -23,15 +23,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts"))
-from need import need, need_modules  # noqa: E402
+from browser import chromium  # noqa: E402
 
-need_modules("selenium", "python3-selenium")
-need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-
-serve = __import__("serve-web").serve
+from serve_web import serve  # noqa: E402
 
 # Every control a user can see, and the menus: the first frame with all of them is the start.
 SHOWN = ["Label1", "Label7", "Picture1", "RESULTADO", "CUADRILATERO", "LARGO", "Label2", "ANCHO", "Label3",
@@ -48,16 +43,6 @@ MARK = """
   watch.observe(document, { childList: true, subtree: true });
 })();
 """ % SHOWN
-
-
-def chromium(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--test-type", "--window-size=800,600", "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    return webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
 
 
 def wait_for(driver, script, what):

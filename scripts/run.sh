@@ -17,7 +17,7 @@ if [ -n "$web" ]; then
     exit 1
   fi
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-  python3 scripts/serve-web.py --port "$port" "$site" >/dev/null 2>&1 &
+  python3 scripts/serve_web.py --port "$port" "$site" >/dev/null 2>&1 &
   server=$!
   browser=
   trap 'kill $browser $server ${XVFB_PID:-} 2>/dev/null || true' EXIT INT TERM

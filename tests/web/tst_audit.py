@@ -18,23 +18,16 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from need import need, need_modules  # noqa: E402
+from browser import FLAGS, chromium  # noqa: E402
 
-need_modules("selenium", "python3-selenium")
-need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
-
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 SITE_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:3])
 del sys.argv[1:3]
-serve = __import__("serve-web").serve
+from serve_web import serve  # noqa: E402
 AUDIT = os.path.join(SOURCE_DIR, "tests", "web", "audit", "node_modules")
-FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync", "--test-type"]
 
 
 class AuditTest(unittest.TestCase):
@@ -70,11 +63,7 @@ class AuditTest(unittest.TestCase):
         self.assertEqual(scores, {"accessibility": 1, "best-practices": 1}, failing)
 
     def test_axe_finds_no_violation(self):
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in FLAGS + ["--window-size=800,600", "--lang=es-ES", "--user-data-dir=" + os.path.join(self.work, "p")]:
-            options.add_argument(flag)
-        driver = webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
+        driver = chromium(os.path.join(self.work, "p"), lang="es-ES")
         self.addCleanup(driver.quit)
         with open(os.path.join(AUDIT, "axe-core/axe.min.js"), encoding="utf-8") as f:
             axe = f.read()

@@ -19,15 +19,13 @@ import threading
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from need import need, need_modules  # noqa: E402
+from need import need_modules  # noqa: E402
 
-need_modules("selenium", "python3-selenium", "PIL", "python3-pil")
-need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
+need_modules("PIL", "python3-pil")
+from browser import chromium  # noqa: E402
 
 from PIL import Image
-from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -64,15 +62,7 @@ class PageTest(unittest.TestCase):
         cls.server = serve(PAGE_DIR)
         cls.url = "http://127.0.0.1:%d/" % cls.server.server_address[1]
         cls.profile = tempfile.mkdtemp(prefix="torvalen-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--test-type", "--window-size=800,600", "--lang=es-ES",
-                     "--user-data-dir=" + cls.profile):
-            options.add_argument(flag)
-        service = Service(executable_path="/usr/bin/chromedriver")
-        cls.driver = webdriver.Chrome(options=options, service=service)
+        cls.driver = chromium(cls.profile, lang="es-ES")
 
     @classmethod
     def tearDownClass(cls):

@@ -26,16 +26,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from need import need, need_modules  # noqa: E402
+from browser import chromium  # noqa: E402
 
-need_modules("selenium", "python3-selenium")
-need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
-
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
-serve = __import__("serve-web").serve
+from serve_web import serve  # noqa: E402
 
 BOXES = ["LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"]
 FIGURES = {"CUADRILATERO": ("d", "Cuadrilatero2"), "TRIANGULO": ("t", "Triangulo2"), "CIRCULO": ("r", "Circulo2")}
@@ -68,13 +63,7 @@ class Soak:
     def __init__(self, page_dir, oracle):
         self.work = tempfile.mkdtemp(prefix="torvalen-soak-")
         self.server = serve(page_dir)
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                     "--test-type", "--window-size=800,600", "--user-data-dir=" + os.path.join(self.work, "p")):
-            options.add_argument(flag)
-        self.d = webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
+        self.d = chromium(os.path.join(self.work, "p"))
         self.d.get("http://127.0.0.1:%d/" % self.server.server_address[1])
         WebDriverWait(self.d, 15).until(lambda d: d.execute_script(
             "return !!document.getElementById('RESULTADO') && !!window.torvalenModule"))

@@ -3,7 +3,7 @@
 headers that the site's _headers file asks for (its Content-Security-Policy among them) and
 the WebAssembly type.
 
-Usage: serve-web.py [--port N] SITE_DIR      (N 0, the default: any free port; prints the address)
+Usage: serve_web.py [--port N] SITE_DIR      (N 0, the default: any free port; prints the address)
 Tests import it: serve(SITE_DIR) starts it on a thread and returns the server.
 """
 import argparse
