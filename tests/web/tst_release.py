@@ -11,37 +11,20 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
-from need import need, need_modules  # noqa: E402
+from browser import chromium  # noqa: E402
 
-need_modules("selenium", "python3-selenium")
-need("/usr/bin/chromium", "chromium", "/usr/bin/chromedriver", "chromium-driver")
-
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 SITE_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:3])
 del sys.argv[1:3]
-serve = __import__("serve-web").serve
+from serve_web import serve  # noqa: E402
 
 CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
              "medidas indicadas en sus respectivos recuadros")
-
-
-def chromium(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--test-type", "--window-size=800,600", "--lang=es-ES", "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    return webdriver.Chrome(options=options, service=Service(executable_path="/usr/bin/chromedriver"))
 
 
 class Session:
@@ -53,7 +36,7 @@ class Session:
         shutil.copytree(SITE_DIR, self.site)
         self.server = serve(self.site)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
-        self.driver = chromium(os.path.join(self.dir, "profile"))
+        self.driver = chromium(os.path.join(self.dir, "profile"), lang="es-ES", logs=True)
 
     def close(self):
         self.driver.quit()
@@ -174,9 +157,14 @@ class ReleaseTest(unittest.TestCase):
             f.write("\n")
         s.open()
         s.driver.set_script_timeout(30)
-        state = s.js_async("const r = await navigator.serviceWorker.getRegistration();"
-                           "for (let i = 0; i < 100 && r && (r.installing || r.waiting); ++i)"
-                           "  await new Promise(ok => setTimeout(ok, 100));"
+        # The page registers its worker after the program runs, and a refused worker leaves no
+        # registration behind: registering the same worker joins that attempt, or makes one of
+        # the same, and its end is when the worker is active or thrown away.
+        state = s.js_async("const r = await navigator.serviceWorker.register('sw.js');"
+                           "const w = r.installing || r.waiting || r.active;"
+                           "const over = () => ['activated', 'redundant'].includes(w.state);"
+                           "await new Promise(ok => { w.addEventListener('statechange', () => over() && ok());"
+                           "                          if (over()) ok(); });"
                            "const now = await navigator.serviceWorker.getRegistration();"
                            "return (now && now.active ? 'active' : 'none') + ' ' + (await caches.keys()).length;")
         self.assertEqual(state, "none 0")
@@ -197,7 +185,8 @@ class ReleaseTest(unittest.TestCase):
             "document.head.appendChild(js);"
             "const css = document.createElement('link'); css.rel = 'stylesheet'; css.href = 'https://example.invalid/x.css';"
             "document.head.appendChild(css);"
-            "await new Promise(ok => setTimeout(ok, 300));"
+            "for (let i = 0; i < 100 && new Set(seen).size < 2; ++i)"
+            "  await new Promise(ok => setTimeout(ok, 50));"
             "return [window.ran === undefined, [...new Set(seen)].sort().join(' ')];")
         self.assertEqual(refused, [True, "script-src-elem style-src-elem"])
 
