@@ -9,6 +9,8 @@
 #   TORVALEN_ART       the art drawing tool, by default the target torvalen_art (window/art/)
 #   TORVALEN_RCICONS   the icon splitter, by default the target torvalen_rcicons (packaging/)
 #   TORVALEN_PAGEGEN   the web page's writer, by default the target torvalen_pagegen (window/)
+#   TORVALEN_LAYOUTDUMP the description dump, by default the target torvalen_layoutdump (tools/);
+#                      the real-window tests read the controls' places from its --places
 # The callers sit where the outputs belong and hand them on as properties of their targets.
 if(NOT DEFINED TORVALEN_LAYOUTC)
   set(TORVALEN_LAYOUTC torvalen_layoutc)
@@ -19,6 +21,18 @@ endif()
 if(NOT DEFINED TORVALEN_PAGEGEN)
   set(TORVALEN_PAGEGEN torvalen_pagegen)
 endif()
+if(NOT DEFINED TORVALEN_LAYOUTDUMP)
+  set(TORVALEN_LAYOUTDUMP torvalen_layoutdump)
+endif()
+
+# torvalen_plan_places(TEST...): a real-window test clicks each control where the window plan
+# places it, from the description the build made; it asks for the places itself
+# (tests/e2e/window.sh).
+function(torvalen_plan_places)
+  get_target_property(bin torvalen_description_block TORVALEN_DESCRIPTION_BIN)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT
+               "TORVALEN_LAYOUTDUMP=$<TARGET_FILE:${TORVALEN_LAYOUTDUMP}>" "TORVALEN_DESCRIPTION=${bin}")
+endfunction()
 
 # torvalen_compile_layout(SOURCE file.layout OUTPUT_CPP file.cpp
 #                         [PICTURE file.bmp] [OUTPUT_BIN file.bin] [DEPENDS file...])

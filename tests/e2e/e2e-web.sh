@@ -115,7 +115,8 @@ start_program() {
   local shot_start=$outdir/start.png corner=
   for _ in $(seq 50); do
     import -window root "$shot_start"
-    # The first pixel of a measure box's pale yellow: LARGO's inside top-left, at 162,194.
+    # The first pixel of a measure box's pale yellow: LARGO's inside top-left, 2 pixels into its
+    # place (its border).
     corner=$(convert "$shot_start" -depth 8 txt:- | grep -m1 -i '#FFFFC0' | cut -d: -f1)
     [ -n "$corner" ] && break
     sleep 0.2
@@ -124,8 +125,9 @@ start_program() {
     echo "FAIL: the page did not show its form (see $outdir/start.png)"
     exit 1
   fi
-  cx=$((${corner%,*} - 162))
-  cy=$((${corner#*,} - 194))
+  local largo=(${place[LARGO]})
+  cx=$((${corner%,*} - largo[0] - 2))
+  cy=$((${corner#*,} - largo[1] - 2))
   menu_y=$((cy - 10))
   xdotool mousemove $((cx + 5)) $((cy + 5)); sleep "$PAUSE"
 }

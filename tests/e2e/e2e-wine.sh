@@ -35,8 +35,7 @@ PAUSE=${PAUSE:-0.3}
 start_program() {
   wine "$program" >"$outdir/program.log" 2>&1 &
   app=$!
-  wait_for_window
-  sleep 0.5
+  wait_for_window || { echo "FAIL: no window (see $outdir/program.log)"; exit 1; }
   find_window
   # Wine's frame is inside the X window, the same width on every side: the client area is the
   # 461 x 345 pixels at the bottom, within it.
@@ -44,6 +43,7 @@ start_program() {
   cx=$((wx + frame))
   cy=$((wy + wh - frame - 345))
   menu_y=$((cy - 9))
+  wait_until_painted || { echo "FAIL: the window was never painted"; exit 1; }
   # A pointer that has not moved since the window opened takes no first click.
   xdotool mousemove $((cx + 5)) $((cy + 5)); sleep "$PAUSE"
 }

@@ -15,9 +15,9 @@ start_virtual_display || exit 1
 start_program() {
   "$program" >"$outdir/program.log" 2>&1 &
   app=$!
-  wait_for_window
-  sleep 0.3
+  wait_for_window || { echo "FAIL: no window (see $outdir/program.log)"; exit 1; }
   find_window
+  wait_until_painted || { echo "FAIL: the window was never painted"; exit 1; }
 }
 
 start_program

@@ -30,21 +30,21 @@ check "picture: white ground" "#FFFFFF" "$(picture_pixel 3 3)"
 
 type_into DIAMETRO 10
 click CIRCULO
-check "circle of 10" "Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml,$closing" "$(read_box RESULTADO)"
+check_box "circle of 10" "Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml,$closing" RESULTADO
 
 type_into LARGO 5
-check "LARGO copied into ANCHO" "5" "$(read_box ANCHO)"
+check_box "LARGO copied into ANCHO" "5" ANCHO
 type_into ANCHO 3
-xdotool key alt+d; sleep 0.2
-check "quadrilateral typed, Alt+D" "Para el CUADRILATERO la superficie es: 15 m2, y el perímetro es: 16 ml,$closing" "$(read_box RESULTADO)"
+xdotool key alt+d
+check_box "quadrilateral typed, Alt+D" "Para el CUADRILATERO la superficie es: 15 m2, y el perímetro es: 16 ml,$closing" RESULTADO
 
 type_into BASE 4
 type_into ALTURA ""
 click TRIANGULO
-check "triangle with an empty box" "Para el TRIANGULO la superficie es: 0 m2,$closing" "$(read_box RESULTADO)"
+check_box "triangle with an empty box" "Para el TRIANGULO la superficie es: 0 m2,$closing" RESULTADO
 
-xdotool key alt+y; sleep 0.2; xdotool key m; sleep 0.2
-check "Manual by Alt+Y, M" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" "$(read_box RESULTADO)"
+xdotool key alt+y; sleep 0.2; xdotool key m
+check_box "Manual by Alt+Y, M" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" RESULTADO
 
 type_into DIAMETRO 2E+154
 click CIRCULO
@@ -52,9 +52,10 @@ dialog=no
 for _ in $(seq 40); do error_dialog_up && { dialog=yes; break; }; sleep 0.05; done
 check "overflow shows the error dialog" yes "$dialog"
 import -window root "$outdir/overflow.png"
-xdotool key Return; sleep 0.3
-check "result box keeps its text after the overflow" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" "$(read_box RESULTADO)"
-check "the measure box keeps its text" "2E+154" "$(read_box DIAMETRO)"
+xdotool key Return
+for _ in $(seq 40); do error_dialog_up || break; sleep 0.05; done
+check_box "result box keeps its text after the overflow" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" RESULTADO
+check_box "the measure box keeps its text" "2E+154" DIAMETRO
 
 # E&xit: open Archivos with the mouse, pick the item by its letter.
 xdotool mousemove $((cx + 25)) "$menu_y" click 1; sleep 0.3

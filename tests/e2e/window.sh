@@ -34,11 +34,34 @@ find_window() {
   menu_y=$(((wy + cy) / 2))
 }
 
-# Client-area coordinates of the middle of each control, from its place in logical pixels.
-declare -A at=(
-  [RESULTADO]="232 124" [LARGO]="188 204" [ANCHO]="308 204" [BASE]="188 260" [ALTURA]="308 260"
-  [DIAMETRO]="188 316" [CUADRILATERO]="76 204" [TRIANGULO]="76 260" [CIRCULO]="76 316" [SALIR]="408 308"
-)
+# Where the window plan places each shown control, from the description the build made:
+# place[NAME] is "X Y WIDTH HEIGHT" and at[NAME] its middle, in logical client pixels. CTest
+# names the dump tool and the description; run from the source tree, the Linux build's are used.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+: "${TORVALEN_LAYOUTDUMP:=$root/build/tools/torvalen_layoutdump}"
+: "${TORVALEN_DESCRIPTION:=$root/build/window/torvalen_description.bin}"
+declare -A place=() at=()
+while read -r name x y w h; do
+  place[$name]="$x $y $w $h"
+  at[$name]="$((x + w / 2)) $((y + h / 2))"
+done < <("$TORVALEN_LAYOUTDUMP" --places "$TORVALEN_DESCRIPTION")
+if [ -z "${at[RESULTADO]:-}" ]; then
+  echo "FAIL: no places from $TORVALEN_LAYOUTDUMP --places $TORVALEN_DESCRIPTION" >&2
+  exit 1
+fi
+# wait_until_painted [TENTHS]: mapped is not yet painted; until the result box shows its light
+# yellow (find_window first). Fails after 10 s by default.
+wait_until_painted() {
+  local p=(${place[RESULTADO]}) colour
+  for _ in $(seq "${1:-100}"); do
+    colour=$(import -window root -crop "1x1+$((cx + p[0] + 4))+$((cy + p[1] + 4))" -depth 8 txt:- 2>/dev/null |
+             awk 'NR==2 {print $3}')
+    [ "$colour" == "#FFFF80" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 PAUSE=${PAUSE:-0.1} # after each action; slower programs (under valgrind) want more
 
 click() { local p=(${at[$1]}); xdotool mousemove $((cx + p[0])) $((cy + p[1])) click 1; sleep "$PAUSE"; }
@@ -47,8 +70,24 @@ type_into() {
   [ -n "$2" ] && xdotool type --delay 20 "$2"
   sleep "$PAUSE"
 }
+# read_box NAME: the box's whole text, copied through the clipboard once the copy has landed
+# (an empty box copies nothing: its text is read as empty after a second).
 read_box() {
   printf '' | xclip -selection clipboard
-  click "$1"; xdotool key ctrl+a ctrl+c; sleep 0.2
-  xclip -o -selection clipboard 2>/dev/null
+  click "$1"; xdotool key ctrl+a ctrl+c
+  local text=
+  for _ in $(seq 20); do
+    text=$(xclip -o -selection clipboard 2>/dev/null) && [ -n "$text" ] && break
+    sleep 0.05
+  done
+  printf '%s' "$text"
+}
+# check_box LABEL EXPECTED NAME: until the box holds what is expected (5 s), then checks it.
+check_box() {
+  local text=
+  for _ in $(seq 10); do
+    text=$(read_box "$3")
+    [ "$text" == "$2" ] && break
+  done
+  check "$1" "$2" "$text"
 }

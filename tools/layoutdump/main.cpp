@@ -1,9 +1,12 @@
 // Developer tool: prints a binary window description as text in the .layout syntax, with
 // the offset of every part and the framing codes between the records. A damaged block is
-// shown up to the fault, then the reader's error.
+// shown up to the fault, then the reader's error. With --places it prints, from the window
+// plan, each shown control's name and outer box in logical pixels, one a line ("LARGO 160 192
+// 56 24"): what the real-window tests click, so that they never type the places again.
 #include "bytes.h"
 #include "description_format.h"
 #include "layout_source.h"
+#include "plan.h"
 #include "runtime_error.h"
 
 #include <cstdio>
@@ -168,20 +171,33 @@ private:
 
 } // namespace
 
+int PrintPlaces(std::span<const std::uint8_t> block)
+{
+    const rt::WindowPlan plan = rt::MakePlan(rt::DecodeDescription(block));
+    for (const rt::ControlPlan &c : plan.controls)
+        if (c.visible)
+            std::printf("%s %d %d %d %d\n", c.name.c_str(), c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fputs("uso: torvalen_layoutdump BLOQUE.bin\n", stderr);
+    const bool places = argc == 3 && std::string_view(argv[1]) == "--places";
+    if (argc != 2 && !places) {
+        std::fputs("uso: torvalen_layoutdump [--places] BLOQUE.bin\n", stderr);
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
+    const char *path = argv[argc - 1];
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "torvalen_layoutdump: no se puede leer «%s»\n", argv[1]);
+        std::fprintf(stderr, "torvalen_layoutdump: no se puede leer «%s»\n", path);
         return 1;
     }
     const std::vector<std::uint8_t> block{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     Printer printer;
     try {
+        if (places)
+            return PrintPlaces(block);
         const rt::Description d = rt::DecodeDescription(block, printer);
         std::printf("\n# %zu objetos, %zu bytes: correcto\n", d.objects.size(), block.size());
     } catch (const rt::RuntimeError &e) {
