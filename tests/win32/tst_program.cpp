@@ -217,8 +217,9 @@ TEST_CASE("the program opens its window and ends with status 0, by SALIR or by c
                 window = found;
         }
         CHECK(window != nullptr);
+        // Until the program waits for input with its window up, as a person's first click would.
         if (window) {
-            Sleep(200);
+            CHECK(WaitForInputIdle(process.hProcess, 5000) == 0);
             row.end(window);
         }
         CHECK(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0);

@@ -156,7 +156,7 @@ QWidget *TstSoak::keyTarget()
     if (!QApplication::focusWidget()) {
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w.get()))
-            qWarning("the window did not become active again");
+            QTest::qFail("the window did not become active again", __FILE__, __LINE__);
     }
     return QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
 }

@@ -47,8 +47,9 @@ inline std::unique_ptr<TestWindow> OpenWindow()
 {
     auto window = std::make_unique<TestWindow>();
     window->ShowAtStart();
+    // Keys sent to a window that is not active go nowhere: the test has failed already.
     if (!QTest::qWaitForWindowActive(window.get()))
-        qWarning("window did not become active");
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
     return window;
 }
 
