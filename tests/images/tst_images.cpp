@@ -145,8 +145,6 @@ private slots:
     void programIconIsTheDrawing();
     void notDecoded_data();
     void notDecoded();
-    void damagedFiles_data();
-    void damagedFiles();
 };
 
 void TstImages::bmpAsQtReadsIt_data()
@@ -218,12 +216,13 @@ void TstImages::programIconIsTheDrawing()
     QCOMPARE(decoded[1].convertToFormat(QImage::Format_ARGB32), drawn[2].toImage());
 }
 
-// What the decoders do not read gives nothing, whole: never half a file. The layout compiler
-// refuses such a picture, so no window holds one.
+// What the decoders do not read gives nothing, whole: never half a file, never a read past the
+// end. The layout compiler refuses such a picture, so no window holds one.
 void TstImages::notDecoded_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("isIcon");
+    // Forms the decoders do not read.
     const QByteArray eight = PalettedBmp(8, 7);
     QTest::newRow("8 bits, run-length compressed") << WithHeader(eight, 8, 1) << false;
     QTest::newRow("16 bits") << WithHeader(Encoded(Gradient(4, 4, QImage::Format_RGB888), "BMP"), 16, 0) << false;
@@ -232,23 +231,7 @@ void TstImages::notDecoded_data()
     pastPalette[14 + 40 + 4 * 7] = char(7); // the first pixel's index, one past the seven colours
     QTest::newRow("an index past the palette") << pastPalette << false;
     QTest::newRow("ICO holding a PNG") << IcoHoldingPng(Encoded(Gradient(48, 48, QImage::Format_ARGB32), "PNG")) << true;
-}
-
-void TstImages::notDecoded()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, isIcon);
-    if (isIcon)
-        QVERIFY(DecodedIco(bytes).isEmpty());
-    else
-        QVERIFY(DecodedBmp(bytes).isNull());
-}
-
-// Every cut of the real files: a whole image or nothing, never a read past the end.
-void TstImages::damagedFiles_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("isIcon");
+    // Every cut of the real files, and sizes and offsets past their ends.
     const QByteArray bmp = torvalen::art::pictureBmp(), ico = torvalen::art::iconIco();
     for (qsizetype cut : {qsizetype(1), qsizetype(2), qsizetype(13), qsizetype(40), bmp.size() / 2})
         QTest::addRow("picture less %lld bytes", qlonglong(cut)) << bmp.chopped(cut) << false;
@@ -262,7 +245,7 @@ void TstImages::damagedFiles_data()
     QTest::newRow("icon image past the end") << farImage << true;
 }
 
-void TstImages::damagedFiles()
+void TstImages::notDecoded()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, isIcon);
