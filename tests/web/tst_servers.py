@@ -331,6 +331,9 @@ class ServerCase:
                 with self.subTest(release=version, path=path):
                     file = path if path != "/" else "/index.html"
                     status, headers, body = get(self.server.port, path)
+                    if version == VERSION and path in ("/index.html", "/torvalen.wasm"):
+                        # For whoever reads the log: what the server sends, as sent.
+                        print("\n%s, GET %s: %d\n%s" % (self.server.name, path, status, str(headers).rstrip()))
                     expected = {name: value for pattern, pairs in rules if fnmatch.fnmatchcase(file, pattern)
                                 for name, value in pairs}
                     types = headers.get_all("Content-Type") or []
