@@ -191,10 +191,25 @@ function(torvalen_write_page)
     COMMAND ${TORVALEN_PAGEGEN} ${P_PARTS}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/index.html.in -DPARTS=${P_PARTS}
             -DOUTPUT=${P_DIR}/index.html -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME}
+            -DTORVALEN_VERSION_TEXT=${TORVALEN_VERSION_TEXT}
             -DTORVALEN_WEB_FACE=${P_FACE} ${headers} -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
     DEPENDS ${TORVALEN_PAGEGEN} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
             ${PROJECT_SOURCE_DIR}/cmake/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
     COMMENT "${P_COMMENT}"
+    VERBATIM)
+endfunction()
+
+# torvalen_server_configs(HEADERS file DIR dir VERSION text): dir/nginx.conf, apache.conf and
+# caddy.conf, the configurations that send what the site's _headers asks for
+# (cmake/server_configs.cmake): written from it, so that none can say otherwise.
+function(torvalen_server_configs)
+  cmake_parse_arguments(C "" "HEADERS;DIR;VERSION" "" ${ARGN})
+  add_custom_command(
+    OUTPUT ${C_DIR}/nginx.conf ${C_DIR}/apache.conf ${C_DIR}/caddy.conf
+    COMMAND ${CMAKE_COMMAND} -DHEADERS=${C_HEADERS} -DOUTPUT_DIR=${C_DIR} -DVERSION=${C_VERSION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/server_configs.cmake
+    DEPENDS ${C_HEADERS} ${PROJECT_SOURCE_DIR}/cmake/server_configs.cmake
+    COMMENT "Writing the servers' configurations from _headers"
     VERBATIM)
 endfunction()
 

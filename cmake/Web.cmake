@@ -14,7 +14,8 @@ set(TORVALEN_WEB_FACE "#EFEFEF")
 # torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js] [HEADERS file]): the program as
 # an ES module in DIR, which starts it when loaded (START: the script appended to do so), with
 # index.html beside it, which holds the form's elements from the start (cmake/page.cmake), and
-# HEADERS, the lines a server adds to it.
+# HEADERS, the lines a server adds to it. The target's TORVALEN_LINK_TRACE is the linker's list
+# of what it took, the libraries among them; TORVALEN_PAGE_PARTS, the page writer's parts.
 function(torvalen_add_page target dir)
   cmake_parse_arguments(P "" "START;HEADERS" "SOURCES" ${ARGN})
   add_executable(${target} ${PROJECT_SOURCE_DIR}/window/main_web.cpp ${P_SOURCES})
@@ -29,8 +30,12 @@ function(torvalen_add_page target dir)
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0 --extern-pre-js ${early} --extern-post-js ${start}
     # No code made from text at run time (embind's new Function), which the page's policy forbids.
     -sDYNAMIC_EXECUTION=0)
+  set(trace ${CMAKE_CURRENT_BINARY_DIR}/${target}-link-trace.txt)
+  target_link_options(${target} PRIVATE -Wl,--trace)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME torvalen RUNTIME_OUTPUT_DIRECTORY ${dir}
-                        LINK_DEPENDS "${early};${start}")
+                        LINK_DEPENDS "${early};${start}" TORVALEN_LINK_TRACE ${trace}
+                        CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER};sh;${PROJECT_SOURCE_DIR}/cmake/link_trace.sh;${trace}"
+                        TORVALEN_PAGE_PARTS ${CMAKE_CURRENT_BINARY_DIR}/${target}-page)
   torvalen_write_page(DIR ${dir} PARTS ${CMAKE_CURRENT_BINARY_DIR}/${target}-page HEADERS ${P_HEADERS}
                       FACE ${TORVALEN_WEB_FACE} COMMENT "Writing the page of ${target} with its form")
   add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html ${P_HEADERS})

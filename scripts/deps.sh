@@ -26,6 +26,7 @@ packages=(
   python3-pil                                  # reading their screenshots
   firefox-esr                                  # the real-window scenarios on the page in a second browser engine
   npm                                          # installing the web audits below (Debian's node has no npm of its own)
+  nginx apache2 caddy                          # serving the web zip from the configurations it ships, in its tests
   ${TORVALEN_EXTRA_PACKAGES:-}
 )
 

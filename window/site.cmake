@@ -47,3 +47,11 @@ add_custom_target(torvalen_site ALL DEPENDS ${TORVALEN_SITE_DIR}/sw.js)
 add_custom_target(torvalen_site_icons ALL DEPENDS ${_site_icons})
 add_dependencies(torvalen_site_icons torvalen_art_files)
 add_dependencies(torvalen_site torvalen_site_icons)
+
+# What _headers asks for, as nginx, Apache httpd and Caddy are told it: for the zip, beside the
+# site (packaging/web), and for the tests that serve it with each.
+set(_servers ${PROJECT_BINARY_DIR}/servers)
+torvalen_server_configs(HEADERS ${TORVALEN_SITE_DIR}/_headers DIR ${_servers} VERSION ${TORVALEN_VERSION_TEXT})
+add_custom_target(torvalen_server_configs ALL DEPENDS ${_servers}/nginx.conf ${_servers}/apache.conf ${_servers}/caddy.conf)
+add_dependencies(torvalen_server_configs torvalen_page)
+set_target_properties(torvalen_server_configs PROPERTIES TORVALEN_SERVERS_DIR ${_servers})

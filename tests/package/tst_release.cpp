@@ -127,14 +127,14 @@ void TstRelease::versionRecord_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     const char *rows[][2] = {
-        {"FILEVERSION", "1,0,0,0"},
-        {"PRODUCTVERSION", "1,0,0,0"},
+        {"FILEVERSION", TORVALEN_RC_VERSION},
+        {"PRODUCTVERSION", TORVALEN_RC_VERSION},
         {"FILEOS", "VOS__WINDOWS32"},
         {"FILETYPE", "VFT_APP"},
         {"LANGUAGE", "0x0A,0x01"}, // Spanish, Spain: 0x040A for every resource
         {"StringFileInfo/040A04B0/FileDescription", "TORVALEN"},
-        {"StringFileInfo/040A04B0/FileVersion", "1.00"},
-        {"StringFileInfo/040A04B0/ProductVersion", "1.00"},
+        {"StringFileInfo/040A04B0/FileVersion", TORVALEN_VERSION_TEXT},
+        {"StringFileInfo/040A04B0/ProductVersion", TORVALEN_VERSION_TEXT},
         {"StringFileInfo/040A04B0/ProductName", "TORVALEN"},
         {"StringFileInfo/040A04B0/InternalName", "TORVALEN"},
         {"VarFileInfo/Translation", "0x040A,1200"},

@@ -3,7 +3,7 @@
 visit, a new release taking over whole, locked down by its policy, asking nothing of any other
 origin, quiet in the console and keeping nothing but its own cache.
 
-Usage: tst_release.py SITE_DIR SOURCE_DIR
+Usage: tst_release.py SITE_DIR SOURCE_DIR VERSION
 """
 import json
 import os
@@ -20,7 +20,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 SITE_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:3])
-del sys.argv[1:3]
+VERSION = sys.argv[3]
+CACHE = "torvalen-%s-" % VERSION  # the release's cache: its version, then its files' digest
+del sys.argv[1:4]
 from serve_web import serve  # noqa: E402
 
 CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
@@ -102,12 +104,15 @@ class ReleaseTest(unittest.TestCase):
         data = json.loads(manifest["data"])
         self.assertEqual((data["name"], data["lang"], data["display"]), ("TORVALEN", "es", "standalone"))
         self.assertIn("maskable", [i.get("purpose") for i in data["icons"]])
+        # The version, in the page's metadata as a tool reads it (schema.org, in JSON-LD).
+        about = s.js("return JSON.parse(document.querySelector('script[type=\"application/ld+json\"]').textContent)")
+        self.assertEqual((about["@type"], about["name"], about["softwareVersion"]), ("WebApplication", "TORVALEN", VERSION))
 
     def test_offline_after_the_first_visit(self):
         s = self.s
         s.open()
         s.wait_until_kept()
-        self.assertEqual([c for c in s.caches() if not c.startswith("torvalen-1.00-")], [])
+        self.assertEqual([c for c in s.caches() if not c.startswith(CACHE)], [])
         # The network gone: the server stopped, and the browser told it is offline.
         s.stop_serving()
         s.driver.execute_cdp_cmd("Network.enable", {})
@@ -131,7 +136,7 @@ class ReleaseTest(unittest.TestCase):
             f.write(text.replace('"short_name": "TORVALEN"', '"short_name": "TORVALEN 2"'))
         files = "index.html;torvalen.js;torvalen.wasm;torvalen.webmanifest;torvalen.ico;torvalen.svg;" \
                 "torvalen-192.png;torvalen-512.png;torvalen-maskable-512.png"
-        subprocess.run(["cmake", "-DSITE=" + s.site, "-DFILES=" + files, "-DVERSION=1.00",
+        subprocess.run(["cmake", "-DSITE=" + s.site, "-DFILES=" + files, "-DVERSION=" + VERSION,
                         "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "window/sw.js.in"),
                         "-DOUTPUT=" + os.path.join(s.site, "sw.js"),
                         "-P", os.path.join(SOURCE_DIR, "cmake/service_worker.cmake")], check=True)
@@ -145,7 +150,7 @@ class ReleaseTest(unittest.TestCase):
                          "  await new Promise(ok => setTimeout(ok, 100));"
                          "}"
                          "return 'still ' + (await caches.keys()).join(' ');", old)
-        self.assertTrue(new.startswith("torvalen-1.00-") and new != old, new)
+        self.assertTrue(new.startswith(CACHE) and new != old, new)
         kept = s.js_async("const r = await (await caches.open(arguments[0])).match('torvalen.webmanifest');"
                           "return JSON.parse(await r.text()).short_name;", new)
         self.assertEqual(kept, "TORVALEN 2")
@@ -222,7 +227,7 @@ class ReleaseTest(unittest.TestCase):
                             "        (await indexedDB.databases()).length, await caches.keys()];")
         self.assertEqual(stored[:4], ["", 0, 0, 0])
         self.assertEqual(len(stored[4]), 1)
-        self.assertTrue(stored[4][0].startswith("torvalen-1.00-"), stored[4])
+        self.assertTrue(stored[4][0].startswith(CACHE), stored[4])
 
 
 if __name__ == "__main__":
