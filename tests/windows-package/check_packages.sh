@@ -103,6 +103,7 @@ icon_sizes() { # exe: "size:format" for each image of its first icon group, as W
 want_icons="16:dib 24:dib 32:dib 48:dib 64:dib 128:dib 256:png"
 check "torvalen.exe's icon sizes" "$want_icons" "$(icon_sizes "$exe")"
 check "the installer's icon sizes" "$want_icons" "$(icon_sizes "$setup")"
+check "desinstalar.exe's icon sizes" "$want_icons" "$(icon_sizes "$build/packaging/windows/desinstalar.exe")"
 
 # --- the installer asks for no administrator rights
 manifest=$(wrestool -x --raw -t 24 "$setup" 2>/dev/null | tr -d '\0')
