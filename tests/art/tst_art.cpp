@@ -236,6 +236,7 @@ private slots:
     void icoTransparentCorners();
     void icoReadByQt_data();
     void icoReadByQt();
+    void shellIconReadByQt();
     void iconDrawing_data();
     void iconDrawing();
     void png_data();
@@ -545,6 +546,39 @@ void TstArt::icoReadByQt()
         }
     // And the in-memory image the PNGs are made from agrees with the file.
     QCOMPARE(iconImages()[entry].toImage(), d.image);
+}
+
+// The shell icon: the program icon's three images as they are, then each large size as
+// iconPng() draws it, 32-bit with alpha, and 256 px as a PNG.
+void TstArt::shellIconReadByQt()
+{
+    QByteArray bytes = shellIconIco();
+    for (int i = 0; i < 3; ++i) // the same entries but for where the image starts
+        QCOMPARE(bytes.mid(6 + 16 * i, 12), ico().mid(6 + 16 * i, 12));
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf, "ico");
+    QVERIFY2(reader.canRead(), qPrintable(reader.errorString()));
+    QCOMPARE(reader.imageCount(), 3 + int(std::size(kShellIconSizes)));
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        const QImage read = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!read.isNull(), qPrintable(reader.errorString()));
+        const QImage want = i < 3 ? iconImages()[i].toImage() : iconPng(kShellIconSizes[i - 3]);
+        QCOMPARE(read.size(), want.size());
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x) {
+                const QRgb mine = want.pixel(x, y), qts = read.pixel(x, y);
+                if (qAlpha(mine) == 0)
+                    QCOMPARE(qAlpha(qts), 0);
+                else
+                    QCOMPARE(qts, mine);
+            }
+    }
+    const quint32 last = 6 + 16 * 7;
+    const quint32 offset = quint8(bytes[last + 12]) | quint8(bytes[last + 13]) << 8 | quint8(bytes[last + 14]) << 16;
+    QVERIFY2(bytes.mid(offset, 8) == QByteArray("\x89PNG\r\n\x1a\n", 8), "the 256 px image is not a PNG");
+    QCOMPARE(bytes[last], '\0'); // 0 stands for 256
 }
 
 void TstArt::iconDrawing_data()

@@ -89,8 +89,10 @@ ResourceScript Parse(const QString &text)
             else if (--depth > 0)
                 path.removeLast();
         } else if ((m = valueRe.match(line)).hasMatch()) {
+            // A quoted text keeps its spaces; a list of numbers loses them.
+            const QString value = m.captured(2).trimmed();
             rs.entries.insert((path + QStringList{m.captured(1)}).join('/'),
-                              Unquote(m.captured(2)).remove(' '));
+                              value.startsWith('"') ? Unquote(value) : QString(value).remove(' '));
         } else {
             rs.error = "unexpected line: " + line;
         }
@@ -137,6 +139,9 @@ void TstRelease::versionRecord_data()
         {"StringFileInfo/040A04B0/ProductVersion", TORVALEN_VERSION_TEXT},
         {"StringFileInfo/040A04B0/ProductName", "TORVALEN"},
         {"StringFileInfo/040A04B0/InternalName", "TORVALEN"},
+        {"StringFileInfo/040A04B0/OriginalFilename", "torvalen.exe"},
+        {"StringFileInfo/040A04B0/CompanyName", TORVALEN_PUBLISHER},
+        {"StringFileInfo/040A04B0/LegalCopyright", TORVALEN_COPYRIGHT},
         {"VarFileInfo/Translation", "0x040A,1200"},
     };
     for (const auto &row : rows)
@@ -151,8 +156,9 @@ void TstRelease::versionRecord()
     QCOMPARE(rc.entries.value(key), value);
 }
 
-// Group 1 names images 30001, 30002 and 30003, each of which is there; put back together
-// as an icon file, they give the program icon byte for byte.
+// Group 1 names images 30001 to 30008, each of which is there; put back together as an icon
+// file, they give the shell icon byte for byte: the program icon's three images, then every
+// size Windows shows up to 256 px, that one PNG-compressed.
 void TstRelease::iconResources()
 {
     constexpr int kIcon = 3, kGroupIcon = 14;
@@ -168,7 +174,8 @@ void TstRelease::iconResources()
             groupFile = r.file;
         }
     }
-    QCOMPARE(images.keys(), (QList<int>{30001, 30002, 30003}));
+    const QList<int> numbers{30001, 30002, 30003, 30004, 30005, 30006, 30007, 30008};
+    QCOMPARE(images.keys(), numbers);
     QVERIFY(!groupFile.isEmpty());
 
     const QByteArray group = ReadAll(groupFile);
@@ -179,13 +186,15 @@ void TstRelease::iconResources()
     QByteArray ico = group.left(6);
     QByteArray data;
     quint32 offset = 6 + 16 * quint32(count);
-    QList<int> named;
+    QList<int> named, sizes;
     for (int i = 0; i < count; ++i) {
         const QByteArray entry = group.mid(6 + 14 * i, 14);
         const int id = U16(entry, 12);
         named.append(id);
+        sizes.append(uchar(entry[0]) ? uchar(entry[0]) : 256);
         QVERIFY2(images.contains(id), qPrintable(QString("group names missing image %1").arg(id)));
         const QByteArray image = ReadAll(images.value(id));
+        QCOMPARE(image.startsWith("\x89PNG\r\n\x1a\n"), sizes.last() == 256);
         const quint32 size = U16(entry, 8) | quint32(U16(entry, 10)) << 16;
         QCOMPARE(quint32(image.size()), size);
         ico += entry.left(12);
@@ -194,8 +203,14 @@ void TstRelease::iconResources()
         offset += size;
         data += image;
     }
-    QCOMPARE(named, (QList<int>{30001, 30002, 30003}));
-    QVERIFY(ico + data == ReadAll(TORVALEN_ICON_ICO));
+    QCOMPARE(named, numbers);
+    QCOMPARE(sizes, (QList<int>{32, 32, 16, 24, 48, 64, 128, 256}));
+    QVERIFY(ico + data == ReadAll(TORVALEN_SHELL_ICO));
+    // The program icon's own images come first, unchanged.
+    const QByteArray program = ReadAll(TORVALEN_ICON_ICO);
+    QCOMPARE(U16(program, 4), 3);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(group.mid(6 + 14 * i, 12), program.mid(6 + 16 * i, 12));
 }
 
 // Desktops find the window's entry and icons by the desktop file name; what the program
@@ -208,6 +223,9 @@ void TstRelease::identity()
     QCOMPARE(QCoreApplication::applicationVersion(),
              rc.entries.value("StringFileInfo/040A04B0/ProductVersion"));
     QCOMPARE(QCoreApplication::applicationName(), rc.entries.value("StringFileInfo/040A04B0/ProductName"));
+    // The licence names the same holder as the version record.
+    const QStringList licence = QString::fromUtf8(ReadAll(TORVALEN_LICENSE)).split('\n');
+    QVERIFY(licence.contains(rc.entries.value("StringFileInfo/040A04B0/LegalCopyright")));
 }
 
 QTEST_MAIN(TstRelease)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -99,7 +100,7 @@ std::wstring VersionString(const Bytes &info, const std::wstring &key)
 
 } // namespace
 
-TEST_CASE("the version record: 1.0.0.0, \"1.00\", Spanish, TORVALEN")
+TEST_CASE("the version record: the project's version in numbers and as users read it, Spanish, TORVALEN")
 {
     const std::wstring exe = Exe();
     DWORD ignored = 0;
@@ -111,10 +112,12 @@ TEST_CASE("the version record: 1.0.0.0, \"1.00\", Spanish, TORVALEN")
     UINT size = 0;
     REQUIRE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void **>(&fixed), &size));
     CHECK(fixed->dwSignature == 0xFEEF04BDu);
-    CHECK(fixed->dwFileVersionMS == 0x00010000u); // 1.0
-    CHECK(fixed->dwFileVersionLS == 0x00000000u); // .0.0
-    CHECK(fixed->dwProductVersionMS == 0x00010000u);
-    CHECK(fixed->dwProductVersionLS == 0x00000000u);
+    unsigned part[4] = {};
+    REQUIRE(std::sscanf(Setting("TORVALEN_VERSION").c_str(), "%u.%u.%u.%u", &part[0], &part[1], &part[2], &part[3]) == 4);
+    CHECK(fixed->dwFileVersionMS == (part[0] << 16 | part[1]));
+    CHECK(fixed->dwFileVersionLS == (part[2] << 16 | part[3]));
+    CHECK(fixed->dwProductVersionMS == fixed->dwFileVersionMS);
+    CHECK(fixed->dwProductVersionLS == fixed->dwFileVersionLS);
     CHECK(fixed->dwFileOS == VOS__WINDOWS32);
     CHECK(fixed->dwFileType == VFT_APP);
 
@@ -125,12 +128,16 @@ TEST_CASE("the version record: 1.0.0.0, \"1.00\", Spanish, TORVALEN")
     CHECK(translation[1] == 1200);   // Unicode
 
     const std::wstring version = rt::win32::Wide(Setting("TORVALEN_VERSION_TEXT"));
-    CHECK(version == L"1.00");
+    CHECK(!version.empty());
     CHECK(VersionString(info, L"FileVersion") == version);
     CHECK(VersionString(info, L"ProductVersion") == version);
     CHECK(VersionString(info, L"ProductName") == L"TORVALEN");
     CHECK(VersionString(info, L"InternalName") == L"TORVALEN");
     CHECK(VersionString(info, L"FileDescription") == L"TORVALEN"); // what Properties and Task Manager show
+    // What Explorer's Details tab shows beside them.
+    CHECK(VersionString(info, L"OriginalFilename") == L"torvalen.exe");
+    CHECK(VersionString(info, L"CompanyName") == rt::win32::Wide(Setting("TORVALEN_PUBLISHER")));
+    CHECK(VersionString(info, L"LegalCopyright") == rt::win32::Wide(Setting("TORVALEN_COPYRIGHT")));
 }
 
 TEST_CASE("every resource is tagged Spanish (0x040A), as its texts are")
@@ -140,26 +147,28 @@ TEST_CASE("every resource is tagged Spanish (0x040A), as its texts are")
         int id;
         LPCWSTR type;
     };
-    const Row rows[] = {{1, RT_GROUP_ICON}, {30001, RT_ICON}, {30002, RT_ICON}, {30003, RT_ICON},
-                        {1, RT_MANIFEST},   {1, RT_VERSION}};
+    std::vector<Row> rows = {{1, RT_GROUP_ICON}, {1, RT_MANIFEST}, {1, RT_VERSION}};
+    for (int id = 30001; id <= 30008; ++id)
+        rows.push_back({id, RT_ICON});
     for (const Row &r : rows) {
         CAPTURE(r.id);
         CHECK(exe.Language(r.id, r.type) == 0x040A);
     }
 }
 
-TEST_CASE("icon group 1 holds the icon file's three images as 30001, 30002 and 30003")
+TEST_CASE("icon group 1 holds the shell icon's eight images as 30001 to 30008, 16 to 256 px")
 {
-    const Bytes ico = ReadFile(Setting("TORVALEN_ICON_ICO"));
+    const Bytes ico = ReadFile(Setting("TORVALEN_SHELL_ICO"));
     REQUIRE(ico.size() >= 6);
-    REQUIRE(U16(ico, 4) == 3);
+    REQUIRE(U16(ico, 4) == 8);
     const Resources exe;
     const Bytes group = exe.Get(1, RT_GROUP_ICON);
-    REQUIRE(group.size() == 6 + 3 * 14);
+    REQUIRE(group.size() == 6 + 8 * 14);
     CHECK(U16(group, 0) == 0); // reserved
     CHECK(U16(group, 2) == 1); // icons
-    CHECK(U16(group, 4) == 3);
-    for (std::size_t i = 0; i < 3; ++i) {
+    CHECK(U16(group, 4) == 8);
+    std::vector<int> sizes;
+    for (std::size_t i = 0; i < 8; ++i) {
         CAPTURE(i);
         const std::size_t file = 6 + 16 * i, res = 6 + 14 * i;
         // Width, height, colours, reserved, planes, bits and size as in the file's directory ...
@@ -171,6 +180,28 @@ TEST_CASE("icon group 1 holds the icon file's three images as 30001, 30002 and 3
         const std::uint32_t length = U32(ico, file + 8), offset = U32(ico, file + 12);
         REQUIRE(offset + length <= ico.size());
         CHECK(exe.Get(int(id), RT_ICON) == Bytes(ico.begin() + long(offset), ico.begin() + long(offset + length)));
+        sizes.push_back(group[res] ? group[res] : 256);
+    }
+    CHECK(sizes == std::vector<int>{32, 32, 16, 24, 48, 64, 128, 256});
+    // Windows picks the image nearest each size it draws; 256 comes out of the PNG.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        CAPTURE(size);
+        const int id = LookupIconIdFromDirectoryEx(const_cast<PBYTE>(group.data()), TRUE, size, size, LR_DEFAULTCOLOR);
+        REQUIRE(id >= 30001);
+        const Bytes image = exe.Get(id, RT_ICON);
+        HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(image.data()), DWORD(image.size()), TRUE, 0x00030000,
+                                              size, size, LR_DEFAULTCOLOR);
+        CHECK(icon != nullptr);
+        ICONINFO info{};
+        BITMAP bitmap{};
+        if (icon && GetIconInfo(icon, &info)) {
+            GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+            CHECK(bitmap.bmWidth == size);
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+        }
+        if (icon)
+            DestroyIcon(icon);
     }
 }
 

@@ -382,6 +382,77 @@ QByteArray iconDib(const IconImage &im)
     return b;
 }
 
+// BITMAPINFOHEADER (height doubled), 32-bit BGRA rows bottom-up, then the AND mask, which
+// Windows still reads where it draws without alpha.
+QByteArray iconDib32(const QImage &image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+    const int n = img.width();
+    const int andRow = rowBytes(n, 1);
+    QByteArray b;
+    putU32(b, 40);
+    putU32(b, quint32(n));
+    putU32(b, quint32(2 * n));
+    putU16(b, 1);
+    putU16(b, 32);
+    putU32(b, 0);
+    putU32(b, quint32((4 * n + andRow) * n));
+    for (int i = 0; i < 4; ++i)
+        putU32(b, 0);
+    for (int y = n - 1; y >= 0; --y)
+        for (int x = 0; x < n; ++x) {
+            const QRgb c = img.pixel(x, y);
+            b.append(char(qBlue(c)));
+            b.append(char(qGreen(c)));
+            b.append(char(qRed(c)));
+            b.append(char(qAlpha(c)));
+        }
+    for (int y = n - 1; y >= 0; --y) {
+        QByteArray row(andRow, '\0');
+        for (int x = 0; x < n; ++x)
+            if (qAlpha(img.pixel(x, y)) == 0)
+                row[x / 8] = char(uchar(row[x / 8]) | (0x80 >> (x % 8)));
+        b.append(row);
+    }
+    return b;
+}
+
+struct IcoEntry {
+    int size, bitsPerPixel, colours;
+    QByteArray data;
+};
+
+QByteArray icoFile(const QList<IcoEntry> &entries)
+{
+    QByteArray b;
+    putU16(b, 0);  // reserved
+    putU16(b, 1);  // icon
+    putU16(b, quint16(entries.size()));
+    quint32 offset = 6 + 16 * quint32(entries.size());
+    for (const IcoEntry &e : entries) {
+        b.append(char(e.size >= 256 ? 0 : e.size));  // 0 stands for 256
+        b.append(char(e.size >= 256 ? 0 : e.size));
+        b.append(char(e.colours));
+        b.append('\0');
+        putU16(b, 1);  // planes
+        putU16(b, quint16(e.bitsPerPixel));
+        putU32(b, quint32(e.data.size()));
+        putU32(b, offset);
+        offset += quint32(e.data.size());
+    }
+    for (const IcoEntry &e : entries)
+        b.append(e.data);
+    return b;
+}
+
+QList<IcoEntry> programEntries()
+{
+    QList<IcoEntry> entries;
+    for (const IconImage &im : iconImages())
+        entries.append({im.size, im.bitsPerPixel, 1 << im.bitsPerPixel, iconDib(im)});  // 2 or 16 colours
+    return entries;
+}
+
 }  // namespace
 
 QImage IconImage::toImage() const
@@ -409,31 +480,24 @@ QList<IconImage> iconImages()
 
 QByteArray iconIco()
 {
-    const QList<IconImage> images = iconImages();
-    QList<QByteArray> dibs;
-    for (const IconImage &im : images)
-        dibs.append(iconDib(im));
+    return icoFile(programEntries());
+}
 
-    QByteArray b;
-    putU16(b, 0);  // reserved
-    putU16(b, 1);  // icon
-    putU16(b, quint16(images.size()));
-    quint32 offset = 6 + 16 * quint32(images.size());
-    for (qsizetype i = 0; i < images.size(); ++i) {
-        const IconImage &im = images[i];
-        b.append(char(im.size));
-        b.append(char(im.size));
-        b.append(char(1 << im.bitsPerPixel));  // colour count: 2 or 16
-        b.append('\0');
-        putU16(b, 1);  // planes
-        putU16(b, quint16(im.bitsPerPixel));
-        putU32(b, quint32(dibs[i].size()));
-        putU32(b, offset);
-        offset += quint32(dibs[i].size());
+QByteArray shellIconIco()
+{
+    QList<IcoEntry> entries = programEntries();
+    for (const int size : kShellIconSizes) {
+        if (size < 256) {
+            entries.append({size, 32, 0, iconDib32(iconPng(size))});
+            continue;
+        }
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        iconPng(size).save(&buf, "PNG");
+        entries.append({size, 32, 0, png});
     }
-    for (const QByteArray &d : dibs)
-        b.append(d);
-    return b;
+    return icoFile(entries);
 }
 
 QImage iconPng(int size)

@@ -42,6 +42,10 @@ struct IconImage {
 QList<IconImage> iconImages();
 // The icon file (ICO) holding those three images.
 QByteArray iconIco();
+// The icon for Windows' shell, which also wants it large: the three images above, then 24, 48,
+// 64 and 128 px in 32-bit colour with alpha and 256 px PNG-compressed, each iconPng() of its size.
+QByteArray shellIconIco();
+inline constexpr int kShellIconSizes[] = {24, 48, 64, 128, 256};
 // A square ARGB32 rendering of the icon at any size: up to 32 pixels the nearest of the
 // images above, larger ones drawn from the same shapes with smooth edges.
 QImage iconPng(int size);

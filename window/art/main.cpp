@@ -13,6 +13,7 @@ int usage()
 {
     std::fputs("usage: torvalen_art picture OUT.bmp\n"
                "       torvalen_art icon OUT.ico\n"
+               "       torvalen_art shellicon OUT.ico\n"
                "       torvalen_art png SIZE OUT.png\n"
                "       torvalen_art svg OUT.svg\n"
                "       torvalen_art maskable SIZE RRGGBB OUT.png\n",
@@ -39,6 +40,8 @@ int main(int argc, char **argv)
         return writeFile(argv[2], pictureBmp()) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "icon") == 0)
         return writeFile(argv[2], iconIco()) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "shellicon") == 0)
+        return writeFile(argv[2], shellIconIco()) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "svg") == 0)
         return writeFile(argv[2], iconSvg()) ? 0 : 1;
     if (argc == 5 && std::strcmp(argv[1], "maskable") == 0) {
