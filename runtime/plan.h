@@ -131,9 +131,9 @@ struct WindowPlan {
     FontPlan interfaceFont;      // every control, menu and the surface that store no font
     std::vector<ControlPlan> controls; // in object-number order
     std::vector<MenuPlan> menus;
-    // Indices into controls. A host makes its controls in reading order, hidden ones last, since
-    // assistive technology walks them in the order they were made, and moves the focus with Tab
-    // and Shift+Tab along tabOrder itself, wrapping round, whatever order its toolkit keeps.
+    // Indices into controls. A host makes the shown controls in reading order, and no hidden
+    // one, since assistive technology walks them in the order they were made, and moves the
+    // focus with Tab and Shift+Tab by nextFocus, whatever order its toolkit keeps.
     std::vector<int> tabOrder;      // the focus stops, in Tab order
     std::vector<int> readingOrder;  // the shown controls, in the order a screen reader walks them
     int firstFocus = -1;            // index into controls; -1 when nothing takes the focus
