@@ -77,12 +77,27 @@ const ControlPlan &Form::textBox(std::string_view control) const
 
 std::string Form::GetText(std::string_view control) const
 {
-    return host().Text(textBox(control));
+    const ControlPlan &box = textBox(control);
+    if (!plan_.hasElement(plan_.indexOf(box.name))) {
+        const auto kept = hiddenTexts_.find(box.number);
+        return kept == hiddenTexts_.end() ? std::string() : kept->second;
+    }
+    return host().Text(box);
 }
 
 void Form::SetText(std::string_view control, std::string_view text)
 {
-    host().SetText(textBox(control), text);
+    const ControlPlan &box = textBox(control);
+    if (plan_.hasElement(plan_.indexOf(box.name))) {
+        host().SetText(box, text);
+        return;
+    }
+    // No host holds it: its change event follows here, as a host's would for a new text.
+    std::string &kept = hiddenTexts_[box.number];
+    if (kept == text)
+        return;
+    kept = std::string(text);
+    Deliver(box.number, Event::Change);
 }
 
 void Form::PrintItems(std::initializer_list<PrintItem> items)
@@ -115,7 +130,7 @@ ErrorReport ReportOf(int number, std::string_view description, std::string_view 
     r.number = number;
     r.description = std::string(description);
     r.title = std::string(title);
-    r.text = "Se produjo el error " + std::to_string(number) + " en tiempo de ejecuci\u00f3n:\n\n" + r.description;
+    r.text = texts::RuntimeErrorText(number, description);
     return r;
 }
 

@@ -58,7 +58,8 @@ public:
 
     // ---- For the handlers ----
 
-    // Text of a text box, UTF-8. An unknown name, or a control that is no text box, raises.
+    // Text of a text box, UTF-8. An unknown name, or a control that is no text box, raises. A
+    // hidden box's text is kept here, since no host makes it.
     std::string GetText(std::string_view control) const;
     void SetText(std::string_view control, std::string_view text);
     // Draws the items one after another on the window surface, then moves a line lower.
@@ -110,6 +111,7 @@ private:
     Host *host_ = nullptr;
     std::map<std::pair<int, Event>, std::function<void()>> handlers_;
     std::vector<std::string> lines_;
+    std::map<int, std::string> hiddenTexts_; // by object number: the boxes no host holds
 };
 
 // Plans the program's window in a form of class W and binds W's table, W::kBindings.

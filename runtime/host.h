@@ -1,6 +1,52 @@
-// What the form run time asks of the host that shows its window with a toolkit's native
-// controls. The host builds them from the window plan, delivers their clicks and changes back to
-// rt::Form::Deliver, and answers these calls. No toolkit type crosses this line.
+// The host contract: what a host (runtime/qt, runtime/win32, runtime/web) does to show the
+// form's window with its platform's own controls. Read this and plan.h, and a new host is one
+// folder. The plan (rt::WindowPlan, from rt::Form::plan()) has decided everything the user sees;
+// a host only says how its platform does it. No toolkit type crosses this line.
+//
+// A host MUST:
+// - Build: one element per index of plan.makingOrder(), in that order (assistive technology
+//   walks elements in the order they were made), of its ControlKind. A hidden control
+//   (!plan.hasElement) gets no element at all: not a hidden widget, which a screen reader's
+//   tree would still offer to press. The form keeps a hidden box's text itself.
+// - Place: each element at ControlPlan::rect (logical pixels in the client area, outer box),
+//   scaled by the platform's device ratio; fitToCaption sizes a label to its caption in its font
+//   from the stored top-left. The client area is plan.client; not resizable unless the plan says.
+// - Fonts: ControlPlan::font, or plan.interfaceFont where none, at its points as stored; where
+//   the family is missing, a face of FontPlan::face stands in. Never guess a face from a name.
+// - Colours: ControlPlan::back as the box's back colour; everything else the platform's.
+// - Captions: Caption::marked to a toolkit that reads "&" marks itself, or Caption::shown with
+//   the character at keyAt/keyLength underlined; never parse "&" itself.
+// - Speech: ControlPlan::role; the spokenName as the element's name unless spokenByCaption (the
+//   toolkit speaks the caption itself); spokenDescription where not empty.
+// - Access keys: Alt and a key, folded by AccessKeyOf: plan.buttonForKey presses the button at
+//   once, as a click, the focus staying; plan.menuIndexForKey opens the menu, and inside an open
+//   menu MenuPlan::itemForKey chooses the item. Alt and any other letter types nothing. A letter
+//   alone presses ButtonForBareLetter(plan, KeyRulesOf(its platform), focused, key).
+// - Buttons: Return, keypad Enter and Space press the focused button, and only that; no button
+//   is the default.
+// - Focus and Tab: plan.firstFocus takes the focus when the window shows. Tab and Shift+Tab move
+//   it to plan.nextFocus(from, forward, canTakeFocus), whatever order the toolkit keeps (or the
+//   toolkit's own chain, set from plan.tabOrder, where that is the same). Entering a box with
+//   selectOnTab selects its whole text; any other keeps its caret.
+// - Menus: plan.menus in order, each item's click delivered as Event::Click of its number.
+// - Events: a bound click of a button, a change of a box's text (typed, pasted, or set by
+//   SetText) go to Form::Deliver(number, event); nothing else runs a handler.
+// - The surface: the window's background shows Form::surfaceLines(), top first, from the
+//   top-left, in the interface font, each a line lower; draw again on SurfaceChanged.
+// - The error dialog: ShowError shows the report's title and text, with one button reading
+//   texts::kAccept, and the program goes on. A failure at start-up is shown the same way.
+// - The end: Quit takes the window down and ends the event loop; where the window cannot go
+//   (a page), it gives way to texts::Ended and texts::kRestart.
+// - Every text a user reads comes from the description, the plan or plan.h's texts.
+//
+// A host NEVER decides itself: a place, size, caption, font, face, colour, order, access key,
+// which key does what, which control is made, what is spoken, or any text the user reads. A
+// rule two hosts would need goes into the plan, with a rule test in tst_plan_rules.
+//
+// A new host writes: a class deriving from rt::Host that builds the elements as above and
+// answers the calls below; its keyboard and focus handling as above; its start-up routine
+// (make the form, rt::Prepare it, build, show, run the loop, show a start-up failure); and its
+// folder's CMakeLists.txt. Its tests check the same rules as the other hosts' do.
 #pragma once
 
 #include <string>
@@ -22,7 +68,8 @@ class Host {
 public:
     // The whole text of a text box, UTF-8.
     virtual std::string Text(const ControlPlan &box) const = 0;
-    // Replaces the whole text of a text box; its change event follows as for typing.
+    // Replaces the whole text of a text box; its change event follows as for typing. Only for
+    // a box that has an element: the form keeps a hidden box's text itself.
     virtual void SetText(const ControlPlan &box, std::string_view text) = 0;
     // The printed lines changed: draw the window surface again.
     virtual void SurfaceChanged() = 0;

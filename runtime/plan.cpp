@@ -40,8 +40,13 @@ Caption CaptionOf(const std::optional<std::string> &stored)
             continue;
         }
         ++i; // "&&" shows one "&"; "&x" makes x the access key
-        if (s[i] != '&' && c.accessKey == 0)
+        if (s[i] != '&' && c.accessKey == 0) {
             c.accessKey = AccessKeyAt(s, i);
+            if (c.accessKey != 0) {
+                c.keyAt = c.shown.size();
+                c.keyLength = static_cast<unsigned char>(s[i]) < 0x80 ? 1 : 2;
+            }
+        }
         c.shown += s[i];
     }
     return c;
@@ -114,6 +119,18 @@ char32_t AccessKeyOf(char32_t c)
     return c;
 }
 
+int ButtonForBareLetter(const WindowPlan &plan, const KeyRules &keys, int focused, char32_t key)
+{
+    if (keys.bareLetterOnButton != BareLetterOnButton::PressesAccessKey)
+        return -1;
+    if (focused >= 0) {
+        const ControlKind kind = plan.controls[std::size_t(focused)].kind;
+        if (kind == ControlKind::TextBox || kind == ControlKind::ResultBox)
+            return -1;
+    }
+    return plan.buttonForKey(key);
+}
+
 KeyRules KeyRulesOf(Platform platform)
 {
     KeyRules rules;
@@ -145,8 +162,27 @@ FaceKind FaceKindOf(std::string_view family)
     for (const auto &[name, kind] : kKnown)
         if (same(name, family))
             return kind;
-    return FaceKind::Unknown;
+    return FaceKind::SansSerif;
 }
+
+namespace texts {
+
+std::string Ended(std::string_view program)
+{
+    return "El programa " + std::string(program) + " ha terminado.";
+}
+
+std::string PageMismatch(std::string_view missing)
+{
+    return "la p\u00e1gina no corresponde a esta versi\u00f3n del programa (falta " + std::string(missing) + ")";
+}
+
+std::string RuntimeErrorText(int number, std::string_view description)
+{
+    return "Se produjo el error " + std::to_string(number) + " en tiempo de ejecuci\u00f3n:\n\n" + std::string(description);
+}
+
+} // namespace texts
 
 const ControlPlan *WindowPlan::find(std::string_view name) const
 {
@@ -162,13 +198,9 @@ int WindowPlan::indexOf(std::string_view name) const
     return -1;
 }
 
-std::vector<int> WindowPlan::makingOrder() const
+bool WindowPlan::hasElement(int control) const
 {
-    std::vector<int> order = readingOrder;
-    for (int i = 0; i < int(controls.size()); ++i)
-        if (std::find(order.begin(), order.end(), i) == order.end())
-            order.push_back(i);
-    return order;
+    return control >= 0 && std::size_t(control) < controls.size() && controls[std::size_t(control)].visible;
 }
 
 int WindowPlan::nextTabStop(int control, bool forward) const
@@ -263,11 +295,13 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
             c.role = Role::Button;
             c.tabStop = true;
             c.spokenName = c.caption.shown;
+            c.spokenByCaption = true;
             break;
         case Kind::TextBox:
             c.kind = o.multiLine.value_or(false) ? ControlKind::ResultBox : ControlKind::TextBox;
             c.role = Role::Text;
             c.tabStop = true;
+            c.selectOnTab = c.kind == ControlKind::TextBox;
             c.spokenName = c.name;
             if (o.backColour)
                 c.back = RgbOf(*o.backColour);
@@ -276,6 +310,7 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
             c.kind = ControlKind::Label;
             c.role = Role::Label;
             c.spokenName = c.caption.shown;
+            c.spokenByCaption = true;
             c.align = o.alignment.value_or(0) == 2   ? Align::Centre
                       : o.alignment.value_or(0) == 1 ? Align::Right
                                                      : Align::Left;
@@ -316,6 +351,7 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
         if (i < 0)
             RaiseMissing(Missing::Control, t.control);
         plan.controls[std::size_t(i)].spokenName = std::string(t.name);
+        plan.controls[std::size_t(i)].spokenByCaption = false;
         plan.controls[std::size_t(i)].spokenDescription = std::string(t.description);
     }
     if (!icon.empty())

@@ -29,9 +29,11 @@ struct Rgb {
     friend bool operator==(const Rgb &, const Rgb &) = default;
 };
 
-// The kind of face a family is, for a system that lacks the family and puts another in its
-// place: a serif face for "Times New Roman", a sans-serif one for "Arial".
-enum class FaceKind { Unknown, Serif, SansSerif, Monospace };
+// The kind of face that stands in where a system lacks a family: a serif face for "Times New
+// Roman", a monospaced one for "Courier New", and a sans-serif one, as the interface font is,
+// for "Arial" and for any family the plan does not know. Every host takes FontPlan::face as it
+// is and never looks at the family's name for it.
+enum class FaceKind { SansSerif, Serif, Monospace };
 FaceKind FaceKindOf(std::string_view family);
 
 struct FontPlan {
@@ -41,17 +43,22 @@ struct FontPlan {
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    FaceKind face = FaceKind::Unknown; // what stands in where the family is missing
+    FaceKind face = FaceKind::SansSerif; // what stands in where the family is missing
     friend bool operator==(const FontPlan &, const FontPlan &) = default;
 };
 
 // A caption as stored, with "&" before its access key, and what it shows. A label takes no
 // access key: it shows its caption as stored, every "&" in sight, and its `marked` has each
-// "&" doubled, so that a toolkit that reads marks shows the same.
+// "&" doubled, so that a toolkit that reads marks shows the same. The marks are read here once:
+// a host hands `marked` to a toolkit that reads them itself, or shows `shown` with the
+// character at `keyAt` underlined; it never looks for "&" itself.
 struct Caption {
     std::string marked;     // "CI&RCULO": what toolkits that underline access keys take
     std::string shown;      // "CIRCULO": what toolkits that take no marks show
     char32_t accessKey = 0; // upper case, 0 for none
+    // Where the access key's character stands in `shown`, in bytes of UTF-8: "CIRCULO" 2 and 1,
+    // "añ" 1 and 2. Both 0 where there is no access key.
+    std::size_t keyAt = 0, keyLength = 0;
     friend bool operator==(const Caption &, const Caption &) = default;
 };
 
@@ -76,10 +83,17 @@ struct ControlPlan {
     bool tabStop = false;      // takes the focus from Tab
     Align align = Align::Left;
     bool fitToCaption = false; // a label sized to its caption from its stored top-left
+    // Tab (or Shift+Tab) entering it selects its whole text, so that typing replaces it: the
+    // measure boxes. The result box, which the program writes, keeps its caret where it was.
+    bool selectOnTab = false;
     // ResultBox: several lines, breaking between words, no scroll bars, Tab leaves it.
     Image picture;             // a picture box's picture, shown at its own size from the inside top-left
     Role role = Role::Label;
     std::string spokenName;    // what a screen reader says for it
+    // The spoken name is the caption as shown, which the toolkit's button or label speaks by
+    // itself: the host gives it no name of its own (a page may not name a plain label). False
+    // wherever the host must give the control spokenName.
+    bool spokenByCaption = false;
     std::string spokenDescription;
 };
 
@@ -117,9 +131,9 @@ struct WindowPlan {
     FontPlan interfaceFont;      // every control, menu and the surface that store no font
     std::vector<ControlPlan> controls; // in object-number order
     std::vector<MenuPlan> menus;
-    // Indices into controls. A host makes its controls in reading order, hidden ones last, since
-    // assistive technology walks them in the order they were made, and moves the focus with Tab
-    // and Shift+Tab along tabOrder itself, wrapping round, whatever order its toolkit keeps.
+    // Indices into controls. A host makes the shown controls in reading order, and no hidden
+    // one, since assistive technology walks them in the order they were made, and moves the
+    // focus with Tab and Shift+Tab by nextFocus, whatever order its toolkit keeps.
     std::vector<int> tabOrder;      // the focus stops, in Tab order
     std::vector<int> readingOrder;  // the shown controls, in the order a screen reader walks them
     int firstFocus = -1;            // index into controls; -1 when nothing takes the focus
@@ -128,17 +142,40 @@ struct WindowPlan {
     const ControlPlan *find(std::string_view name) const;
     // The index of the named control; -1 for none.
     int indexOf(std::string_view name) const;
-    // Every control in the order a host makes them: reading order, then the hidden ones.
-    std::vector<int> makingOrder() const;
-    // The stop after (forward) or before `control` in tabOrder, wrapping round; the first stop
-    // for a control that is none. -1 when nothing takes the focus.
-    int nextTabStop(int control, bool forward) const;
+    // Whether a host makes an element (a widget, a native control, a page element) for the
+    // control. A hidden control gets none: nothing can show it, so nothing may reach it, not a
+    // click, Tab, an access key nor assistive technology. Its handlers still run when the
+    // program calls them through the form, and the form keeps a hidden box's text itself.
+    bool hasElement(int control) const;
+    // The controls that get an element, in the order a host makes them: the reading order.
+    const std::vector<int> &makingOrder() const { return readingOrder; }
+    // Where Tab (forward) or Shift+Tab moves the focus from `control`: the next stop along
+    // tabOrder, wrapping round, that `canTakeFocus` accepts now (a host passes over a stop it
+    // has disabled); from a control that is no stop, the first stop that can. -1 when none can.
+    template <class CanTakeFocus>
+    int nextFocus(int control, bool forward, CanTakeFocus canTakeFocus) const
+    {
+        int at = control;
+        for (std::size_t tries = 0; tries < tabOrder.size(); ++tries) {
+            at = nextTabStop(at, forward);
+            if (at >= 0 && canTakeFocus(at))
+                return at;
+        }
+        return -1;
+    }
+    int nextFocus(int control, bool forward) const
+    {
+        return nextFocus(control, forward, [](int) { return true; });
+    }
     // The visible button whose access key is `key` (as AccessKeyOf gives it); -1 for none.
     int buttonForKey(char32_t key) const;
     // Whether `key` opens a menu.
     bool menuForKey(char32_t key) const;
     // The index into menus of the menu that `key` opens; -1 for none.
     int menuIndexForKey(char32_t key) const;
+
+private:
+    int nextTabStop(int control, bool forward) const;
 };
 
 // Where the hosts' platforms keep different conventions, each names its choice here.
@@ -150,21 +187,34 @@ enum class BareLetterOnButton {
     PressesAccessKey, // the letter alone presses the button it is the access key of (Windows dialogs)
 };
 
-// Which keys press a button. Every host follows the rules of its platform, and decides no key of
-// its own.
+// Which keys press a button, the same on every platform: Alt and a button's access key press it
+// at once, as a click does, with no animated press, and the focus stays where it is; Alt and a
+// menu's opens the menu, and Alt and any other letter types nothing. Return (keypad Enter too)
+// and Space press the focused button, and only that: no button is the window's default, so
+// Return elsewhere presses nothing. Where platforms differ, KeyRules names each one's choice,
+// and every host decides no key of its own.
 struct KeyRules {
-    // Alt and a button's access key press it at once, as a click does, with no animated press, and
-    // the focus stays where it is; Alt and a menu's opens the menu. Alt and any other letter
-    // types nothing.
-    bool altLetterPressesAtOnce = true;
-    // Return (keypad Enter too) and Space press the focused button, and only that: no button is
-    // the window's default, so Return elsewhere presses nothing.
-    bool returnPressesFocused = true;
-    bool spacePressesFocused = true;
     BareLetterOnButton bareLetterOnButton = BareLetterOnButton::Nothing;
     friend bool operator==(const KeyRules &, const KeyRules &) = default;
 };
 KeyRules KeyRulesOf(Platform platform);
+
+// The button that a letter typed alone (no Alt, no Ctrl) presses while control `focused` holds
+// the focus (-1: none does): where the rules make a bare letter an access key, the button whose
+// key it is, unless the focus is in a box, where the letter is typed. -1 for none.
+int ButtonForBareLetter(const WindowPlan &plan, const KeyRules &keys, int focused, char32_t key);
+
+// Every text a user reads that the window description does not hold, in the program's language.
+namespace texts {
+inline constexpr std::string_view kAccept = "Aceptar";           // the error dialog's one button
+inline constexpr std::string_view kRestart = "Volver a empezar"; // after the end, where the page stays
+// "El programa TORVALEN ha terminado.": where the window cannot go away at the end (a page).
+std::string Ended(std::string_view program);
+// A page of another build of the program, which lacks `missing`.
+std::string PageMismatch(std::string_view missing);
+// The report of run-time error `number`.
+std::string RuntimeErrorText(int number, std::string_view description);
+} // namespace texts
 
 // Builds the plan; `spoken` names what assistive technology says where the name would not do,
 // `icon` is the program icon as an ICO file. Raises RuntimeError for a description that cannot

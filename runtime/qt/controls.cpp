@@ -4,16 +4,18 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace rt::qt {
 
-CommandButton::CommandButton(const QString &caption, const KeyRules &keys, QWidget *parent)
-    : QPushButton(caption, parent), keys_(keys)
+CommandButton::CommandButton(const QString &caption, BareLetter bareLetter, QWidget *parent)
+    : QPushButton(caption, parent), bareLetter_(std::move(bareLetter))
 {
 }
 
 bool CommandButton::event(QEvent *e)
 {
-    if (keys_.altLetterPressesAtOnce && e->type() == QEvent::Shortcut && isEnabled() && isVisible()) {
+    if (e->type() == QEvent::Shortcut && isEnabled() && isVisible()) {
         click();
         return true;
     }
@@ -23,20 +25,14 @@ bool CommandButton::event(QEvent *e)
 void CommandButton::keyPressEvent(QKeyEvent *e)
 {
     const bool bare = (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
-    if (keys_.returnPressesFocused && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
         (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !e->isAutoRepeat()) {
         click();
         return;
     }
-    if (!keys_.spacePressesFocused && e->key() == Qt::Key_Space) {
-        e->ignore();
+    if (bareLetter_ && bare && !e->isAutoRepeat() && e->text().size() == 1 && e->text().at(0).isLetterOrNumber() &&
+        bareLetter_(AccessKeyOf(e->text().at(0).unicode())))
         return;
-    }
-    if (keys_.bareLetterOnButton == BareLetterOnButton::PressesAccessKey && bare && !e->isAutoRepeat() &&
-        e->text().size() == 1 && e->text().at(0).isLetterOrNumber()) {
-        emit letterTyped(AccessKeyOf(e->text().at(0).unicode()));
-        return;
-    }
     QPushButton::keyPressEvent(e);
 }
 
@@ -87,7 +83,43 @@ void PictureBox::paintEvent(QPaintEvent *event)
     }
 }
 
-TextBox::TextBox(QWidget *parent) : QLineEdit(parent)
+namespace {
+
+bool ByTab(const QFocusEvent *event)
+{
+    return event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+}
+
+} // namespace
+
+ResultBox::ResultBox(bool selectOnTab, QWidget *parent) : QPlainTextEdit(parent), selectOnTab_(selectOnTab)
+{
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+}
+
+void ResultBox::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    if (selectOnTab_ && ByTab(event))
+        selectAll();
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event); // Qt's line edit selects all on Tab by habit
+    if (ByTab(event)) {
+        if (selectOnTab_)
+            selectAll();
+        else
+            deselect();
+    }
+}
+
+TextBox::TextBox(bool selectOnTab, QWidget *parent) : QLineEdit(parent), selectOnTab_(selectOnTab)
 {
     connect(this, &QLineEdit::textEdited, this, &TextBox::count);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {

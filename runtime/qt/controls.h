@@ -7,29 +7,31 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace rt::qt {
 
 // A command button that takes its keys as the plan's rules say: its access key presses it at
-// once, as a click does, instead of animating the press and clicking a tenth of a second later.
+// once, as a click does, instead of animating the press and clicking a tenth of a second later;
+// Return and keypad Enter press it as Space does.
 class CommandButton : public QPushButton {
     Q_OBJECT
 
 public:
-    CommandButton(const QString &caption, const KeyRules &keys, QWidget *parent = nullptr);
-
-signals:
-    // A bare letter typed while it has the focus, as an access key; sent only where the rules
-    // make such a letter one.
-    void letterTyped(char32_t key);
+    // `bareLetter` is offered each letter typed alone while the button has the focus, as
+    // AccessKeyOf folds it, and answers whether that pressed a button.
+    using BareLetter = std::function<bool(char32_t)>;
+    explicit CommandButton(const QString &caption, BareLetter bareLetter = {}, QWidget *parent = nullptr);
 
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    KeyRules keys_;
+    BareLetter bareLetter_;
 };
 
 // A bordered box that shows a picture at its own size from the inside top-left, cut at
@@ -61,9 +63,11 @@ class TextBox : public QLineEdit {
 
 public:
     static constexpr qsizetype kUndoSteps = 4096;
-    explicit TextBox(QWidget *parent = nullptr);
+    // `selectOnTab`: as the plan says, Tab entering it selects its whole text or leaves none.
+    explicit TextBox(bool selectOnTab, QWidget *parent = nullptr);
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -73,6 +77,22 @@ private:
     void trimHistory();
     QString last_;         // the text after the last edit
     qsizetype steps_ = 0;  // characters removed and inserted since the history was last dropped
+    bool selectOnTab_;
+};
+
+// The result box: several lines breaking between words, no scroll bars, Tab leaves it; Tab
+// entering it selects its whole text or leaves none, as the plan says.
+class ResultBox : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit ResultBox(bool selectOnTab, QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    bool selectOnTab_;
 };
 
 // Drops an Alt+letter that no access key took, which Qt would otherwise type as the bare

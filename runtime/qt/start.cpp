@@ -3,7 +3,6 @@
 #include "qt/window.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #if TORVALEN_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -142,11 +141,7 @@ int RunProgram(int &argc, char **argv, const Program &program, const std::functi
         window = std::make_unique<Window>(*form);
     } catch (...) {
         fontsReady();
-        const ErrorReport report = ReportOf(std::current_exception(), program.identity.name);
-        QMessageBox box(QMessageBox::Critical, QString::fromStdString(report.title), QString::fromStdString(report.text),
-                        QMessageBox::Ok);
-        box.setObjectName(QStringLiteral("runtimeError"));
-        box.exec();
+        ShowReport(ReportOf(std::current_exception(), program.identity.name));
         return 1;
     }
     QApplication::setWindowIcon(window->windowIcon());

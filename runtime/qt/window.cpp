@@ -50,9 +50,8 @@ QFont::StyleHint ToQt(FaceKind face)
     case FaceKind::Serif: return QFont::Serif;
     case FaceKind::SansSerif: return QFont::SansSerif;
     case FaceKind::Monospace: return QFont::Monospace;
-    case FaceKind::Unknown: break;
     }
-    return QFont::AnyStyle;
+    return QFont::SansSerif;
 }
 
 QFont ToQFont(const FontPlan &plan, const QFont &base)
@@ -132,8 +131,9 @@ void Window::Build()
         }
     }
 
-    const KeyRules keys = KeyRulesOf(Platform::Linux);
     std::vector<QWidget *> widgets(plan.controls.size(), nullptr);
+    // A hidden control gets no widget: a hidden widget would still stand in the accessibility
+    // tree, where any client could press it.
     for (const int index : plan.makingOrder()) {
         const ControlPlan &c = plan.controls[std::size_t(index)];
         const QString name = Q(c.name);
@@ -144,29 +144,23 @@ void Window::Build()
         QWidget *widget = nullptr;
         switch (c.kind) {
         case ControlKind::Button: {
-            auto *button = new CommandButton(Q(c.caption.marked), keys, surface_);
+            auto *button = new CommandButton(
+                Q(c.caption.marked), [this, index](char32_t key) { return PressBareLetter(index, key); }, surface_);
             button->setAutoDefault(false);
-            if (keys.bareLetterOnButton == BareLetterOnButton::PressesAccessKey)
-                connect(button, &CommandButton::letterTyped, this, [this](char32_t key) { PressAccessKey(key); });
             if (clicks)
                 connect(button, &QAbstractButton::clicked, this, deliver(Event::Click));
             widget = button;
             break;
         }
         case ControlKind::ResultBox: {
-            auto *box = new QPlainTextEdit(surface_);
-            box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-            box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            box->setTabChangesFocus(true);
+            auto *box = new ResultBox(c.selectOnTab, surface_);
             if (changes)
                 connect(box, &QPlainTextEdit::textChanged, this, deliver(Event::Change));
             widget = box;
             break;
         }
         case ControlKind::TextBox: {
-            auto *box = new TextBox(surface_);
+            auto *box = new TextBox(c.selectOnTab, surface_);
             box->setMaxLength(std::numeric_limits<int>::max()); // Qt would cut at 32767
             if (changes)
                 connect(box, &QLineEdit::textChanged, this, deliver(Event::Change));
@@ -203,12 +197,7 @@ void Window::Build()
         widget->setGeometry(ToQRect(c.rect));
         if (c.fitToCaption)
             widget->resize(widget->sizeHint()); // fits the caption, keeping the stored top-left
-        if (!c.visible) {
-            widget->setVisible(false);
-            widget->setFocusPolicy(Qt::NoFocus);
-        }
-        // Buttons and labels speak their captions by themselves.
-        if (c.kind != ControlKind::Button && c.kind != ControlKind::Label)
+        if (!c.spokenByCaption)
             widget->setAccessibleName(Q(c.spokenName));
         if (!c.spokenDescription.empty())
             widget->setAccessibleDescription(Q(c.spokenDescription));
@@ -252,10 +241,11 @@ void Window::ShowAtStart()
 
 QWidget *Window::control(std::string_view name) const
 {
-    QWidget *widget = controls_.value(Q(name));
-    if (!widget)
+    if (QWidget *widget = controls_.value(Q(name)))
+        return widget;
+    if (!form_.plan().find(name))
         RaiseMissing(Missing::Control, name);
-    return widget;
+    return nullptr; // a hidden control, which has none
 }
 
 QAction *Window::menuItem(std::string_view name) const
@@ -283,12 +273,16 @@ void Window::SetText(const ControlPlan &box, std::string_view text)
         static_cast<QPlainTextEdit *>(widget)->setPlainText(Q(text));
 }
 
-void Window::PressAccessKey(char32_t key)
+bool Window::PressBareLetter(int focused, char32_t key)
 {
     const WindowPlan &plan = form_.plan();
-    if (const int button = plan.buttonForKey(key); button >= 0)
-        if (auto *widget = qobject_cast<QAbstractButton *>(controls_.value(Q(plan.controls[std::size_t(button)].name))))
-            widget->click();
+    const int button = ButtonForBareLetter(plan, KeyRulesOf(Platform::Linux), focused, key);
+    auto *widget = button < 0 ? nullptr
+                              : qobject_cast<QAbstractButton *>(controls_.value(Q(plan.controls[std::size_t(button)].name)));
+    if (!widget || !widget->isEnabled())
+        return false;
+    widget->click();
+    return true;
 }
 
 void Window::SurfaceChanged()
@@ -299,8 +293,14 @@ void Window::SurfaceChanged()
 void Window::ShowError(const ErrorReport &report)
 {
     emit errorReported(report.number, Q(report.description));
-    QMessageBox box(QMessageBox::Critical, Q(report.title), Q(report.text), QMessageBox::Ok, this);
+    ShowReport(report, this);
+}
+
+void ShowReport(const ErrorReport &report, QWidget *parent)
+{
+    QMessageBox box(QMessageBox::Critical, Q(report.title), Q(report.text), QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("runtimeError"));
+    box.button(QMessageBox::Ok)->setText(Q(texts::kAccept));
     box.exec();
 }
 

@@ -35,7 +35,8 @@ public:
     void ShowAtStart();
 
     Form &form() const { return form_; }
-    // The widget of a control, the action of a menu item; an unknown name raises.
+    // The widget of a control (null for a hidden one, which has none), the action of a menu
+    // item; an unknown name raises.
     QWidget *control(std::string_view name) const;
     QAction *menuItem(std::string_view name) const;
     Surface *surface() const { return surface_; }
@@ -53,8 +54,9 @@ signals:
 
 private:
     void Build();
-    // A bare letter typed on a button, where the platform takes it as an access key.
-    void PressAccessKey(char32_t key);
+    // A bare letter typed while control `focused` has the focus: presses the button the plan's
+    // rules say, if any; true when one was pressed.
+    bool PressBareLetter(int focused, char32_t key);
 
     Form &form_;
     QHash<QString, QWidget *> controls_;
@@ -62,6 +64,9 @@ private:
     Surface *surface_ = nullptr;
     QWidget *firstFocus_ = nullptr;
 };
+
+// Tells the user of a run-time error in a modal message box and waits until it is dismissed.
+void ShowReport(const ErrorReport &report, QWidget *parent = nullptr);
 
 // Sets up the application as the window expects it: the program's name, version and desktop
 // id, the Spanish locale and Qt's Spanish texts and the style.

@@ -67,28 +67,14 @@ std::string Base64(std::string_view bytes)
     return out;
 }
 
-// A caption with its access key underlined: "CI&RCULO" → "CI<u>R</u>CULO"; "&&" shows one "&".
+// A caption as shown with its access key underlined where the plan says: "CI<u>R</u>CULO".
 std::string CaptionHtml(const Caption &caption)
 {
-    const std::string &m = caption.marked;
-    std::string out;
-    for (std::size_t i = 0; i < m.size(); ++i) {
-        if (m[i] != '&' || i + 1 == m.size()) {
-            out += Esc(std::string_view(&m[i], 1));
-            continue;
-        }
-        ++i;
-        if (m[i] == '&') {
-            out += "&amp;";
-            continue;
-        }
-        std::size_t length = 1; // the whole UTF-8 sequence of the letter
-        while (i + length < m.size() && (static_cast<unsigned char>(m[i + length]) & 0xC0) == 0x80)
-            ++length;
-        out += "<u>" + Esc(m.substr(i, length)) + "</u>";
-        i += length - 1;
-    }
-    return out;
+    const std::string_view shown = caption.shown;
+    if (caption.keyLength == 0)
+        return Esc(shown);
+    return Esc(shown.substr(0, caption.keyAt)) + "<u>" + Esc(shown.substr(caption.keyAt, caption.keyLength)) + "</u>" +
+           Esc(shown.substr(caption.keyAt + caption.keyLength));
 }
 
 std::string FontRules(const FontPlan &f)
@@ -182,8 +168,7 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
     html += open + " id=\"" + Esc(c.name) + "\" data-control=\"" + std::to_string(index) + "\"";
     if (c.kind != ControlKind::Label)
         html += c.tabStop ? " tabindex=\"0\"" : " tabindex=\"-1\"";
-    // Buttons and labels speak their captions by themselves.
-    if (c.kind != ControlKind::Button && c.kind != ControlKind::Label)
+    if (!c.spokenByCaption)
         html += " aria-label=\"" + Esc(c.spokenName) + "\"";
     if (!c.spokenDescription.empty())
         html += " aria-description=\"" + Esc(c.spokenDescription) + "\"";
@@ -220,11 +205,10 @@ std::string Px(double value)
 std::string CssFont(const FontPlan &f)
 {
     const char *generic = "sans-serif";
-    switch (FaceKindOf(f.family)) {
+    switch (f.face) {
     case FaceKind::Serif: generic = "serif"; break;
     case FaceKind::Monospace: generic = "monospace"; break;
-    case FaceKind::SansSerif:
-    case FaceKind::Unknown: break;
+    case FaceKind::SansSerif: break;
     }
     // CSS points are the desktop's: 1/72 inch, at 96 CSS pixels to the inch.
     char size[32];
@@ -288,14 +272,13 @@ PageMarkup MarkupOf(const WindowPlan &p, std::string_view programName)
     // In reading order: assistive technology walks the page in the order of its elements. A
     // hidden control gets no element: nothing can show it, so nothing may press or tab to it.
     for (const int index : p.makingOrder())
-        if (p.controls[std::size_t(index)].visible)
-            AddControl(p, index, html, css);
+        AddControl(p, index, html, css);
     html += "</div></div></main>\n";
 
     html += "<dialog class=\"error\" role=\"alertdialog\" aria-labelledby=\"error-title\" aria-describedby=\"error-text\">"
             "<div class=\"title\" id=\"error-title\">" + Esc(programName) + "</div>"
             "<p class=\"text\" id=\"error-text\"></p>"
-            "<button class=\"accept\" type=\"button\" data-accept>Aceptar</button></dialog>";
+            "<button class=\"accept\" type=\"button\" data-accept>" + Esc(texts::kAccept) + "</button></dialog>";
     return page;
 }
 

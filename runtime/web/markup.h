@@ -21,7 +21,7 @@ struct PageMarkup {
 PageMarkup MarkupOf(const WindowPlan &plan, std::string_view programName);
 
 // A CSS font shorthand for a plan font: its points, weight and slant, its family and, where
-// the browser lacks that, the generic family of its face kind.
+// the browser lacks that, the generic family of the plan's face kind.
 std::string CssFont(const FontPlan &font);
 
 // A length in CSS pixels: 461 → "461px", 1.5 → "1.5px".

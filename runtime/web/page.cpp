@@ -79,7 +79,7 @@ val Page::Find(const std::string &selector) const
 {
     val element = document_.call<val>("querySelector", selector);
     if (element.isNull())
-        throw std::runtime_error("la página no corresponde a esta versión del programa (falta " + selector + ")");
+        throw std::runtime_error(texts::PageMismatch(selector));
     return element;
 }
 
@@ -112,9 +112,8 @@ void Page::Build()
         menuItems_.push_back(std::move(items));
     }
     controls_.assign(p.controls.size(), val::undefined());
-    for (std::size_t i = 0; i < p.controls.size(); ++i)
-        if (p.controls[i].visible)
-            controls_[i] = FindId(p.controls[i].name);
+    for (const int i : p.makingOrder())
+        controls_[std::size_t(i)] = FindId(p.controls[std::size_t(i)].name);
     dialog_ = Find("dialog.error");
     dialogText_ = Find("dialog.error .text");
 
@@ -235,11 +234,11 @@ void Page::Quit()
     val notice = Make(document_, "main", "ended");
     val line = Make(document_, "p");
     Attr(line, "role", "status");
-    line.set("textContent", "El programa " + S(form_.identity().name) + " ha terminado.");
+    line.set("textContent", texts::Ended(form_.identity().name));
     val again = Make(document_, "button");
     Attr(again, "type", "button");
     Attr(again, "data-restart", "");
-    again.set("textContent", std::string("Volver a empezar"));
+    again.set("textContent", S(texts::kRestart));
     notice.call<void>("append", line, again);
     document_["body"].call<void>("replaceChildren", notice);
     again.call<void>("focus");
@@ -329,7 +328,7 @@ void Page::OnKey(val event)
     }
 
     if (alt && !ctrl && !meta) {
-        if (const int button = p.buttonForKey(typed); button >= 0 && keys_.altLetterPressesAtOnce) {
+        if (const int button = p.buttonForKey(typed); button >= 0) {
             event.call<void>("preventDefault");
             form_.Deliver(p.controls[std::size_t(button)].number, Event::Click);
         } else if (const int menu = p.menuIndexForKey(typed); menu >= 0) {
@@ -347,40 +346,25 @@ void Page::OnKey(val event)
     }
 
     const int focused = ControlOf(document_["activeElement"]);
-    if (focused < 0)
+    if (focused < 0 || event["repeat"].as<bool>())
         return;
-    const ControlKind kind = p.controls[std::size_t(focused)].kind;
-    if (kind == ControlKind::Button &&
-        ((key == "Enter" && !keys_.returnPressesFocused) || (key == " " && !keys_.spacePressesFocused))) {
-        event.call<void>("preventDefault"); // else the browser's button presses itself
-        return;
-    }
-    if (keys_.bareLetterOnButton == BareLetterOnButton::PressesAccessKey && kind != ControlKind::TextBox &&
-        kind != ControlKind::ResultBox && !event["repeat"].as<bool>()) {
-        if (const int button = p.buttonForKey(typed); button >= 0) {
-            event.call<void>("preventDefault");
-            form_.Deliver(p.controls[std::size_t(button)].number, Event::Click);
-        }
+    if (const int button = ButtonForBareLetter(p, keys_, focused, typed); button >= 0) {
+        event.call<void>("preventDefault");
+        form_.Deliver(p.controls[std::size_t(button)].number, Event::Click);
     }
 }
 
 void Page::MoveFocus(bool forward)
 {
-    // The next stop that has an element, wrapping round.
     const WindowPlan &p = plan();
-    int at = ControlOf(document_["activeElement"]);
-    for (std::size_t tries = 0; tries < p.tabOrder.size(); ++tries) {
-        at = p.nextTabStop(at, forward);
-        if (at < 0)
-            return;
-        val element = controls_[std::size_t(at)];
-        if (element.isUndefined())
-            continue;
-        element.call<void>("focus");
-        if (p.controls[std::size_t(at)].kind == ControlKind::TextBox)
-            element.call<void>("select"); // as the desktops do when Tab enters a box
+    const int at = p.nextFocus(ControlOf(document_["activeElement"]), forward,
+                               [this](int i) { return !controls_[std::size_t(i)].isUndefined(); });
+    if (at < 0)
         return;
-    }
+    val element = controls_[std::size_t(at)];
+    element.call<void>("focus");
+    if (p.controls[std::size_t(at)].selectOnTab)
+        element.call<void>("select");
 }
 
 void Page::OnClick(val event)

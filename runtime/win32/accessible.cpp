@@ -65,7 +65,8 @@ bool IsSelf(const VARIANT &child)
 class PlannedAccessible final : public IAccessible {
 public:
     PlannedAccessible(IAccessible *system, const ControlPlan &plan)
-        : system_(system), name_(Wide(plan.spokenName)), description_(Wide(plan.spokenDescription)),
+        : system_(system), name_(plan.spokenByCaption ? std::wstring() : Wide(plan.spokenName)),
+          description_(Wide(plan.spokenDescription)),
           role_(MsaaRole(plan.role))
     {
     }

@@ -1,6 +1,6 @@
 // What a screen reader is told about a control: the system's own accessible object for it, with
-// the name, description and role that the plan gives (a button's name is its caption, a text
-// box's the plan's spoken name). The control answers WM_GETOBJECT with it,
+// the name, description and role that the plan gives (a button or label whose caption the plan
+// says it speaks keeps the system's name, its caption; any other takes the plan's spoken name). The control answers WM_GETOBJECT with it,
 // which every client of Microsoft Active Accessibility asks first (and Wine's too, where the
 // Dynamic Annotation API is missing).
 #pragma once

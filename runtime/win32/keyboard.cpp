@@ -34,24 +34,19 @@ int Window::ButtonForKey(wchar_t key) const
 
 bool Window::MoveFocus(bool forward)
 {
-    // The next stop that can take the focus now, wrapping round; a stop whose control is
-    // disabled is passed over, as the dialog manager would.
+    // A stop whose control is disabled is passed over, as the dialog manager would.
     const WindowPlan &plan = form_.plan();
-    int at = IndexOf(GetFocus());
-    for (std::size_t tries = 0; tries < plan.tabOrder.size(); ++tries) {
-        at = plan.nextTabStop(at, forward);
-        if (at < 0)
-            return false;
-        HWND next = controls_[std::size_t(at)];
-        if (!next || !IsWindowVisible(next) || !IsWindowEnabled(next))
-            continue;
-        // As the dialog manager does: a box entered by Tab has its whole text selected.
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-            SendMessageW(next, EM_SETSEL, 0, -1);
-        SetFocus(next);
-        return true;
-    }
-    return false;
+    const int at = plan.nextFocus(IndexOf(GetFocus()), forward, [this](int i) {
+        HWND h = controls_[std::size_t(i)];
+        return h && IsWindowVisible(h) && IsWindowEnabled(h);
+    });
+    if (at < 0)
+        return false;
+    HWND next = controls_[std::size_t(at)];
+    if (plan.controls[std::size_t(at)].selectOnTab)
+        SendMessageW(next, EM_SETSEL, 0, -1);
+    SetFocus(next);
+    return true;
 }
 
 void Window::RememberFocus()
@@ -79,18 +74,18 @@ bool Window::PreTranslate(MSG &msg)
         const auto c = wchar_t(msg.wParam);
         if (!IsCharAlphaNumericW(c))
             return false;
-        if (const int button = ButtonForKey(c); button >= 0 && keys_.altLetterPressesAtOnce) {
+        if (const int button = ButtonForKey(c); button >= 0) {
             Click(button);
             return true;
         }
         return !form_.plan().menuForKey(AccessKeyOf(c));
     }
     case WM_CHAR: {
-        // A letter alone where no text is typed, where the platform makes it an access key.
+        // A letter alone, where the platform makes it an access key.
         const auto c = wchar_t(msg.wParam);
-        if (keys_.bareLetterOnButton == BareLetterOnButton::PressesAccessKey && focus && !IsEdit(focus) &&
-            IsCharAlphaNumericW(c)) {
-            if (const int button = ButtonForKey(c); button >= 0) {
+        if (focus && IsCharAlphaNumericW(c)) {
+            const int button = ButtonForBareLetter(form_.plan(), keys_, IndexOf(focus), AccessKeyOf(c));
+            if (button >= 0 && controls_[std::size_t(button)] && IsWindowEnabled(controls_[std::size_t(button)])) {
                 Click(button);
                 return true;
             }
@@ -107,9 +102,7 @@ bool Window::PreTranslate(MSG &msg)
         // Ctrl+Tab too, as the dialog manager took it: never along the order of making.
         if (msg.wParam == VK_TAB && !alt)
             return MoveFocus(GetKeyState(VK_SHIFT) >= 0);
-        if (msg.wParam == VK_SPACE && !keys_.spacePressesFocused && focus && IsButton(focus))
-            return true;
-        if (msg.wParam == VK_RETURN && keys_.returnPressesFocused && !ctrl && !alt && focus && IsButton(focus)) {
+        if (msg.wParam == VK_RETURN && !ctrl && !alt && focus && IsButton(focus)) {
             const int button = IndexOf(focus);
             if (button >= 0) {
                 Click(button);

@@ -19,9 +19,8 @@ BYTE FamilyOf(FaceKind kind)
     case FaceKind::Serif: return FF_ROMAN | VARIABLE_PITCH;
     case FaceKind::SansSerif: return FF_SWISS | VARIABLE_PITCH;
     case FaceKind::Monospace: return FF_MODERN | FIXED_PITCH;
-    case FaceKind::Unknown: break;
     }
-    return FF_DONTCARE | DEFAULT_PITCH;
+    return FF_SWISS | VARIABLE_PITCH;
 }
 
 // The font at its points, whatever the DPI: 9.75 points are 13 pixels at 96 DPI, 19.5 at 144.

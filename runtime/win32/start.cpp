@@ -29,9 +29,7 @@ int RunProgram(const Program &program, int show, const std::function<std::unique
         window.ShowAtStart(show);
         return RunMessageLoop(window);
     } catch (...) {
-        const ErrorReport report = ReportOf(std::current_exception(), program.identity.name);
-        MessageBoxExW(nullptr, Wide(report.text).c_str(), Wide(report.title).c_str(), MB_OK | MB_ICONERROR,
-                      MAKELANGID(LANG_SPANISH, SUBLANG_SPANISH));
+        ShowReport(nullptr, ReportOf(std::current_exception(), program.identity.name));
         return 1;
     }
 }

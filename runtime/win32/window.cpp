@@ -142,17 +142,13 @@ void Window::Build()
     MakeFonts();
 
     // Made in reading order: a screen reader walks them in the order they were made. The
-    // dialog manager would move the focus in that order too, so Tab is the host's own.
-    const std::vector<int> order = plan.makingOrder();
+    // dialog manager would move the focus in that order too, so Tab is the host's own. A hidden
+    // control gets no native one: it takes no click, no focus and no access key.
     controls_.assign(plan.controls.size(), nullptr);
     brushes_.assign(plan.controls.size(), nullptr);
     HDC dc = GetDC(hwnd_);
-    for (const int index : order) {
+    for (const int index : plan.makingOrder()) {
         const ControlPlan &c = plan.controls[std::size_t(index)];
-        // Nothing can show a hidden control, so it has no native one: it takes no click, no
-        // focus and no access key, and costs the start nothing.
-        if (!c.visible)
-            continue;
         const RECT place = PlaceOf(std::size_t(index), dc);
         HWND h = MakeControl(hwnd_, c, place, kControlBase + c.number);
         if (!h) {
@@ -237,9 +233,36 @@ void Window::SurfaceChanged()
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+namespace {
+
+HHOOK gReportHook = nullptr;
+
+// The message box's one button takes the plan's text as the box comes up, whatever the system's
+// language.
+LRESULT CALLBACK ReportHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        SetDlgItemTextW(reinterpret_cast<HWND>(wParam), IDOK, Wide(texts::kAccept).c_str());
+        UnhookWindowsHookEx(std::exchange(gReportHook, nullptr));
+        return 0;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+void ShowReport(HWND owner, const ErrorReport &report)
+{
+    if (!gReportHook)
+        gReportHook = SetWindowsHookExW(WH_CBT, ReportHook, nullptr, GetCurrentThreadId());
+    MessageBoxExW(owner, Wide(report.text).c_str(), Wide(report.title).c_str(), MB_OK | MB_ICONERROR, kSpanish);
+    if (gReportHook) // the box never came up
+        UnhookWindowsHookEx(std::exchange(gReportHook, nullptr));
+}
+
 void Window::ShowError(const ErrorReport &report)
 {
-    MessageBoxExW(hwnd_, Wide(report.text).c_str(), Wide(report.title).c_str(), MB_OK | MB_ICONERROR, kSpanish);
+    ShowReport(hwnd_, report);
 }
 
 void Window::Quit()

@@ -100,6 +100,10 @@ private:
     bool quitOnDestroy_ = true;
 };
 
+// Tells the user of a run-time error in a message box owned by `owner` (or none) and waits until
+// it is dismissed.
+void ShowReport(HWND owner, const ErrorReport &report);
+
 // Runs the message loop until the program ends, with the window's keyboard handling; returns
 // the exit code.
 int RunMessageLoop(Window &window);

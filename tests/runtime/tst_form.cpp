@@ -240,3 +240,43 @@ TEST_CASE("a table naming what the window lacks cannot be bound")
                             "No hay evento que enlazar en \u00ab" + std::string(row.control) + "\u00bb");
     }
 }
+
+TEST_CASE("a hidden box has no element: the form keeps its text, and a new text runs its change")
+{
+    struct WithHiddenBox : rt::Form {
+        int changes = 0;
+        void Changed() { ++changes; }
+    };
+    rt::Description d;
+    const auto add = [&](rt::Kind kind, const char *name, bool visible) {
+        rt::ObjectRecord o;
+        o.kind = kind;
+        o.name = name;
+        o.number = int(d.objects.size());
+        o.visible = visible;
+        d.objects.push_back(o);
+    };
+    add(rt::Kind::Window, "F", true);
+    add(rt::Kind::TextBox, "Oculta", false);
+    add(rt::Kind::TextBox, "Vista", true);
+    WithHiddenBox form;
+    form.Load(d, rt::Program{});
+    const rt::Binding<WithHiddenBox> bindings[] = {{"Oculta", rt::Event::Change, &WithHiddenBox::Changed}};
+    form.Bind(std::span<const rt::Binding<WithHiddenBox>>(bindings));
+    FakeHost host;
+    form.Attach(host);
+
+    CHECK(form.GetText("Oculta").empty());
+    form.SetText("Oculta", "uno");
+    CHECK(form.GetText("Oculta") == "uno");
+    CHECK(form.changes == 1);
+    form.SetText("Oculta", "uno"); // the same text: no change
+    CHECK(form.changes == 1);
+    form.SetText("Oculta", "");
+    CHECK(form.changes == 2);
+    form.SetText("Vista", "dos");
+    CHECK(form.GetText("Vista") == "dos");
+    // The host is asked about the shown box alone.
+    CHECK(host.writes == Strings{"Vista=dos"});
+    CHECK(host.reads == Strings{"Vista"});
+}

@@ -18,6 +18,7 @@ rt::ControlPlan Control(rt::ControlKind kind, std::string name, rt::Rect rect)
     c.name = std::move(name);
     c.number = 1;
     c.rect = rect;
+    c.spokenByCaption = kind == rt::ControlKind::Button || kind == rt::ControlKind::Label; // as the plan says
     return c;
 }
 
@@ -41,28 +42,35 @@ bool Has(const std::string &text, const std::string &part) { return text.find(pa
 
 TEST_CASE("each kind of control becomes its element, with its caption's access key underlined")
 {
+    // The caption as the plan gives it: what shows, the key and where it stands. The marks are
+    // the plan's to read, so `marked` is left empty here.
     struct Row {
         rt::ControlKind kind;
-        const char *marked;
+        const char *shown;
         char32_t key;
+        std::size_t keyAt, keyLength;
         const char *element; // what the body holds for it
     };
     const Row rows[] = {
-        {rt::ControlKind::Button, "CI&RCULO", U'R', "<button class=\"button\" type=\"button\" aria-keyshortcuts=\"Alt+R\" id=\"X\""},
-        {rt::ControlKind::Button, "CI&RCULO", U'R', ">CI<u>R</u>CULO</button>"},
-        {rt::ControlKind::Button, "A && B", 0, ">A &amp; B</button>"},
-        {rt::ControlKind::Button, "&\xC3\x91" "and\xC3\xBA", 0, "><u>\xC3\x91</u>and\xC3\xBA</button>"},
-        {rt::ControlKind::Button, "&\xC3\x91" "and\xC3\xBA", U'\u00d1', "aria-keyshortcuts=\"Alt+\xC3\x91\" id=\"X\""},
-        {rt::ControlKind::Label, "a&&b <c>", 0, "<div class=\"label\" id=\"X\" data-control=\"0\">a&amp;b &lt;c&gt;</div>"},
-        {rt::ControlKind::TextBox, "", 0, "<input class=\"textbox\" type=\"text\""},
-        {rt::ControlKind::ResultBox, "", 0, "<textarea class=\"resultbox\" autocomplete=\"off\""},
-        {rt::ControlKind::PictureBox, "", 0, "<div class=\"picture\" role=\"img\" id=\"X\""},
+        {rt::ControlKind::Button, "CIRCULO", U'R', 2, 1, "<button class=\"button\" type=\"button\" aria-keyshortcuts=\"Alt+R\" id=\"X\""},
+        {rt::ControlKind::Button, "CIRCULO", U'R', 2, 1, ">CI<u>R</u>CULO</button>"},
+        {rt::ControlKind::Button, "A & B", 0, 0, 0, ">A &amp; B</button>"},
+        {rt::ControlKind::Button, "<&>", U'&', 1, 1, ">&lt;<u>&amp;</u>&gt;</button>"},
+        {rt::ControlKind::Button, "\xC3\x91" "and\xC3\xBA", U'\u00d1', 0, 2, "><u>\xC3\x91</u>and\xC3\xBA</button>"},
+        {rt::ControlKind::Button, "and\xC3\xBA", U'\u00da', 3, 2, ">and<u>\xC3\xBA</u></button>"},
+        {rt::ControlKind::Button, "\xC3\x91" "and\xC3\xBA", U'\u00d1', 0, 2, "aria-keyshortcuts=\"Alt+\xC3\x91\" id=\"X\""},
+        {rt::ControlKind::Label, "a&b <c>", 0, 0, 0, "<div class=\"label\" id=\"X\" data-control=\"0\">a&amp;b &lt;c&gt;</div>"},
+        {rt::ControlKind::TextBox, "", 0, 0, 0, "<input class=\"textbox\" type=\"text\""},
+        {rt::ControlKind::ResultBox, "", 0, 0, 0, "<textarea class=\"resultbox\" autocomplete=\"off\""},
+        {rt::ControlKind::PictureBox, "", 0, 0, 0, "<div class=\"picture\" role=\"img\" id=\"X\""},
     };
     for (const Row &row : rows) {
         CAPTURE(row.element);
         rt::ControlPlan c = Control(row.kind, "X", {1, 2, 3, 4});
-        c.caption.marked = row.marked;
+        c.caption.shown = row.shown;
         c.caption.accessKey = row.key;
+        c.caption.keyAt = row.keyAt;
+        c.caption.keyLength = row.keyLength;
         const std::string body = rt::web::MarkupOf(Plan({c}), "P").body;
         CHECK(Has(body, row.element));
         CHECK(Has(body, "<div class=\"title\" id=\"error-title\">P</div>"));
@@ -74,6 +82,7 @@ TEST_CASE("elements follow the reading order; hidden controls get none; the focu
     rt::ControlPlan first = Control(rt::ControlKind::TextBox, "Uno", {0, 0, 10, 10});
     rt::ControlPlan second = Control(rt::ControlKind::Button, "Dos", {0, 0, 10, 10});
     second.tabStop = true;
+    second.spokenName = "Dos";
     rt::ControlPlan hidden = Control(rt::ControlKind::Button, "Oculto", {0, 0, 10, 10});
     hidden.visible = false;
     rt::WindowPlan p = Plan({first, second, hidden});
@@ -100,16 +109,26 @@ TEST_CASE("each control's rule: place, fitting, alignment, font styles and back 
         {"right", [](rt::ControlPlan &c) { c.align = rt::Align::Right; }, "height:4px;text-align:right;}"},
         {"back", [](rt::ControlPlan &c) { c.back = rt::Rgb{0xFFFFC0}; }, "height:4px;background-color:#FFFFC0;}"},
         {"serif bold italic",
-         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Times New Roman", 9.75, 700, true, false, false, {}}; },
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Times New Roman", 9.75, 700, true, false, false, rt::FaceKind::Serif}; },
          "font:italic 700 9.75pt \"Times New Roman\", serif;}"},
-        {"underline", [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Arial", 12, 400, false, true, false, {}}; },
+        {"underline",
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Arial", 12, 400, false, true, false, rt::FaceKind::SansSerif}; },
          "font:400 12pt \"Arial\", sans-serif;text-decoration:underline;}"},
-        {"strike-out", [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Arial", 12, 400, false, false, true, {}}; },
+        {"strike-out",
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Arial", 12, 400, false, false, true, rt::FaceKind::SansSerif}; },
          "sans-serif;text-decoration:line-through;}"},
-        {"both", [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Courier New", 12, 400, false, true, true, {}}; },
+        {"both",
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Courier New", 12, 400, false, true, true, rt::FaceKind::Monospace}; },
          "monospace;text-decoration:underline line-through;}"},
+        // The stand-in is the plan's face kind, whatever the family's name would suggest.
+        {"the plan's face, not the name's",
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Times New Roman", 12, 400, false, false, false, rt::FaceKind::Monospace}; },
+         "font:400 12pt \"Times New Roman\", monospace;}"},
+        {"an unknown family as the plan says",
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"Garamond", 12, 400, false, false, false, rt::FaceKind::Serif}; },
+         "font:400 12pt \"Garamond\", serif;}"},
         {"a face that would close the sheet",
-         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"A\"}</style><b>\\", 12, 400, false, false, false, {}}; },
+         [](rt::ControlPlan &c) { c.font = rt::FontPlan{"A\"}</style><b>\\", 12, 400, false, false, false, rt::FaceKind::SansSerif}; },
          "font:400 12pt \"A\\\"}\\3C /style>\\3C b>\\\\\", sans-serif;}"},
     };
     for (const Row &row : rows) {
@@ -130,8 +149,8 @@ TEST_CASE("names and captions stay inside their attributes and elements")
     p.caption = "<b>T&T</b>";
     rt::MenuPlan menu;
     menu.name = "M";
-    menu.caption = {"&Ayudas", "Ayudas", U'A'};
-    menu.items.push_back({2, "I", {"&Manual", "Manual", U'M'}});
+    menu.caption = {"&Ayudas", "Ayudas", U'A', 0, 1};
+    menu.items.push_back({2, "I", {"&Manual", "Manual", U'M', 0, 1}});
     p.menus.push_back(menu);
     const rt::web::PageMarkup page = rt::web::MarkupOf(p, "P");
     CHECK(page.title == "&lt;b&gt;T&amp;T&lt;/b&gt;");

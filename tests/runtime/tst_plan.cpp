@@ -126,7 +126,7 @@ TEST_CASE("the kind of face of each family the window names")
     CHECK(rt::FaceKindOf(Plan().find("RESULTADO")->font->family) == rt::FaceKind::Serif);
     CHECK(rt::FaceKindOf(Plan().interfaceFont.family) == rt::FaceKind::SansSerif);
     CHECK(rt::FaceKindOf("times new roman") == rt::FaceKind::Serif);
-    CHECK(rt::FaceKindOf("Times") == rt::FaceKind::Unknown);
+    CHECK(rt::FaceKindOf("Times") == rt::FaceKind::SansSerif); // unknown: as the interface font
 }
 
 TEST_CASE("the picture: 114 x 74 on white, drawn at its own size")

@@ -108,24 +108,25 @@ TEST_CASE("captions: what shows, what toolkits that read marks take, and the acc
         const char *marked;
         const char *shown;
         char32_t key;
+        const char *underlined; // the bytes of `shown` that a host underlines
     };
     const Row rows[] = {
-        {Kind::CommandButton, "CI&RCULO", "CI&RCULO", "CIRCULO", U'R'},
-        {Kind::CommandButton, "&salir", "&salir", "salir", U'S'},          // upper-cased
-        {Kind::CommandButton, "&&Sí", "&&Sí", "&Sí", 0},                   // "&&" is an "&", no key
-        {Kind::CommandButton, "A&&B&c", "A&&B&c", "A&Bc", U'C'},           // the key after an "&&"
-        {Kind::CommandButton, "&a&b", "&a&b", "ab", U'A'},                 // the first mark wins
-        {Kind::CommandButton, "&ó", "&ó", "ó", U'\u00d3'},                 // an accented key, upper-cased
-        {Kind::CommandButton, "a&ñ", "a&ñ", "añ", U'\u00d1'},
-        {Kind::CommandButton, "&1", "&1", "1", U'1'},
-        {Kind::CommandButton, "fin&", "fin&", "fin&", 0},                  // nothing after the mark
-        {Kind::CommandButton, "x&\xC3", "x&\xC3", "x\xC3", 0},           // a letter cut short: no key
-        {Kind::CommandButton, "x&\x80", "x&\x80", "x\x80", 0},           // a stray continuation byte: no key
-        {Kind::CommandButton, "&€uro", "&€uro", "€uro", 0},               // beyond the Western letters: no key
-        {Kind::CommandButton, "", "", "", 0},
-        {Kind::Label, "A&B", "A&&B", "A&B", 0},                            // a label shows its "&"
-        {Kind::Label, "&&", "&&&&", "&&", 0},
-        {Kind::Label, "Medición", "Medición", "Medición", 0},
+        {Kind::CommandButton, "CI&RCULO", "CI&RCULO", "CIRCULO", U'R', "R"},
+        {Kind::CommandButton, "&salir", "&salir", "salir", U'S', "s"},        // upper-cased key, letter as shown
+        {Kind::CommandButton, "&&Sí", "&&Sí", "&Sí", 0, ""},                  // "&&" is an "&", no key
+        {Kind::CommandButton, "A&&B&c", "A&&B&c", "A&Bc", U'C', "c"},         // the key after an "&&"
+        {Kind::CommandButton, "&a&b", "&a&b", "ab", U'A', "a"},               // the first mark wins
+        {Kind::CommandButton, "&ó", "&ó", "ó", U'\u00d3', "ó"},               // an accented key, upper-cased
+        {Kind::CommandButton, "a&ñb", "a&ñb", "añb", U'\u00d1', "ñ"},         // both bytes, not one more
+        {Kind::CommandButton, "&1", "&1", "1", U'1', "1"},
+        {Kind::CommandButton, "fin&", "fin&", "fin&", 0, ""},                 // nothing after the mark
+        {Kind::CommandButton, "x&\xC3", "x&\xC3", "x\xC3", 0, ""},          // a letter cut short: no key
+        {Kind::CommandButton, "x&\x80", "x&\x80", "x\x80", 0, ""},          // a stray continuation byte: no key
+        {Kind::CommandButton, "&€uro", "&€uro", "€uro", 0, ""},              // beyond the Western letters: no key
+        {Kind::CommandButton, "", "", "", 0, ""},
+        {Kind::Label, "A&B", "A&&B", "A&B", 0, ""},                           // a label shows its "&"
+        {Kind::Label, "&&", "&&&&", "&&", 0, ""},
+        {Kind::Label, "Medición", "Medición", "Medición", 0, ""},
     };
     for (const Row &r : rows) {
         CAPTURE(std::string(r.stored));
@@ -134,6 +135,8 @@ TEST_CASE("captions: what shows, what toolkits that read marks take, and the acc
         CHECK(c.marked == r.marked);
         CHECK(c.shown == r.shown);
         CHECK(c.accessKey == r.key);
+        CHECK(c.shown.substr(c.keyAt, c.keyLength) == r.underlined);
+        CHECK((c.keyLength == 0) == (c.accessKey == 0));
         // Only a button is pressed by its key, and a button without one by no key, not even 0.
         CHECK(plan.buttonForKey(r.key) == (r.kind == Kind::CommandButton && r.key != 0 ? 0 : -1));
     }
@@ -183,7 +186,9 @@ TEST_CASE("fonts: each style bit, the weight kept in range, the points as stored
         {"bold bit alone", 0x01, 400, 80000, {"Arial", 8, 400, false, false, false, rt::FaceKind::SansSerif}},
         {"italic", 0x02, 400, 80000, {"Arial", 8, 400, true, false, false, rt::FaceKind::SansSerif}},
         {"underline", 0x04, 700, 120000, {"Courier New", 12, 700, false, true, false, rt::FaceKind::Monospace}},
-        {"strike-out", 0x08, 400, 82500, {"Ubuntu", 8.25, 400, false, false, true, rt::FaceKind::Unknown}},
+        // A family the plan does not know stands in by a sans-serif face, whatever its name says.
+        {"strike-out", 0x08, 400, 82500, {"Ubuntu", 8.25, 400, false, false, true, rt::FaceKind::SansSerif}},
+        {"unknown serif", 0x00, 400, 82500, {"Times", 8.25, 400, false, false, false, rt::FaceKind::SansSerif}},
         {"all three", 0x0E, 400, 82500, {"ms sans serif", 8.25, 400, true, true, true, rt::FaceKind::SansSerif}},
         {"weight 0", 0x00, 0, 82500, {"Arial", 8.25, 1, false, false, false, rt::FaceKind::SansSerif}},
         {"weight 2000", 0x00, 2000, 82500, {"Arial", 8.25, 1000, false, false, false, rt::FaceKind::SansSerif}},
@@ -208,20 +213,24 @@ TEST_CASE("each kind of control: kind, focus, role and what a screen reader says
         ObjectRecord stored;
         ControlKind kind;
         bool tabStop;
+        bool selectOnTab; // Tab entering it selects its whole text
         rt::Role role;
         const char *spoken;
+        bool spokenByCaption; // the toolkit speaks the caption: the host names it not
     };
     ObjectRecord single = Object(Kind::TextBox, "Caja");
     single.multiLine = false;
     ObjectRecord multi = Object(Kind::TextBox, "Varias");
     multi.multiLine = true;
     const Row rows[] = {
-        {"button", Object(Kind::CommandButton, "B", "&Pulsar"), ControlKind::Button, true, rt::Role::Button, "Pulsar"},
-        {"text box", Object(Kind::TextBox, "Caja"), ControlKind::TextBox, true, rt::Role::Text, "Caja"},
-        {"single line", single, ControlKind::TextBox, true, rt::Role::Text, "Caja"},
-        {"several lines", multi, ControlKind::ResultBox, true, rt::Role::Text, "Varias"},
-        {"label", Object(Kind::Label, "L", "A&B"), ControlKind::Label, false, rt::Role::Label, "A&B"},
-        {"picture box", Object(Kind::PictureBox, "Dibujo"), ControlKind::PictureBox, true, rt::Role::Graphic, "Dibujo"},
+        {"button", Object(Kind::CommandButton, "B", "&Pulsar"), ControlKind::Button, true, false, rt::Role::Button,
+         "Pulsar", true},
+        {"text box", Object(Kind::TextBox, "Caja"), ControlKind::TextBox, true, true, rt::Role::Text, "Caja", false},
+        {"single line", single, ControlKind::TextBox, true, true, rt::Role::Text, "Caja", false},
+        {"several lines", multi, ControlKind::ResultBox, true, false, rt::Role::Text, "Varias", false},
+        {"label", Object(Kind::Label, "L", "A&B"), ControlKind::Label, false, false, rt::Role::Label, "A&B", true},
+        {"picture box", Object(Kind::PictureBox, "Dibujo"), ControlKind::PictureBox, true, false, rt::Role::Graphic,
+         "Dibujo", false},
     };
     for (const Row &r : rows) {
         CAPTURE(std::string(r.name));
@@ -230,8 +239,10 @@ TEST_CASE("each kind of control: kind, focus, role and what a screen reader says
         CHECK(c.number == 1);
         CHECK(c.kind == r.kind);
         CHECK(c.tabStop == r.tabStop);
+        CHECK(c.selectOnTab == r.selectOnTab);
         CHECK(c.role == r.role);
         CHECK(c.spokenName == r.spoken);
+        CHECK(c.spokenByCaption == r.spokenByCaption);
         CHECK(c.visible);
         CHECK(plan.tabOrder == (r.tabStop ? std::vector<int>{0} : std::vector<int>{}));
         CHECK(plan.firstFocus == (r.tabStop ? 0 : -1));
@@ -262,18 +273,28 @@ TEST_CASE("places in pixels, back colours as 0xRRGGBB, labels fitted to their ca
     CHECK_FALSE(plan.controls[3].fitToCaption); // a label that stores no AutoSize keeps its size
 }
 
-TEST_CASE("a hidden control takes no focus, no access key and no place in the reading order")
+TEST_CASE("a hidden control gets no element: no focus, no access key, no place in the reading order")
 {
     const rt::WindowPlan plan = PlanOf({
         WithTab(Hidden(Object(Kind::CommandButton, "Oculto", "&Oculto", Twips(0, 0, 50, 20))), 0),
         WithTab(Object(Kind::CommandButton, "Otro", "&Otro", Twips(0, 30, 50, 20)), 1),
         WithTab(Object(Kind::TextBox, "Caja", std::nullopt, Twips(60, 30, 50, 20)), 2),
+        WithTab(Hidden(Object(Kind::TextBox, "CajaOculta", std::nullopt, Twips(0, 60, 50, 20))), 3),
+        Hidden(Object(Kind::Label, "RotuloOculto", "x", Twips(60, 60, 50, 20))),
     });
     CHECK_FALSE(plan.controls[0].visible);
     CHECK_FALSE(plan.controls[0].tabStop);
     CHECK(Names(plan, plan.tabOrder) == std::vector<std::string>{"Otro", "Caja"});
     CHECK(Names(plan, plan.readingOrder) == std::vector<std::string>{"Otro", "Caja"});
-    CHECK(Names(plan, plan.makingOrder()) == std::vector<std::string>{"Otro", "Caja", "Oculto"});
+    // What a host makes: the shown controls alone, in reading order.
+    CHECK(Names(plan, plan.makingOrder()) == std::vector<std::string>{"Otro", "Caja"});
+    const std::vector<bool> elements{false, true, true, false, false};
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        CAPTURE(plan.controls[i].name);
+        CHECK(plan.hasElement(int(i)) == elements[i]);
+    }
+    CHECK_FALSE(plan.hasElement(-1));
+    CHECK_FALSE(plan.hasElement(int(plan.controls.size())));
     CHECK(plan.firstFocus == 1);
     CHECK(plan.buttonForKey(U'O') == 1);
     CHECK(plan.buttonForKey(U'X') == -1);
@@ -306,12 +327,33 @@ TEST_CASE("focus: tab indices in order, only controls that take it, wrapping bot
     for (const Step &s : steps) {
         CAPTURE(std::string(s.from));
         CAPTURE(s.forward);
-        CHECK(Names(plan, {plan.nextTabStop(plan.indexOf(s.from), s.forward)}) == std::vector<std::string>{s.to});
+        CHECK(Names(plan, {plan.nextFocus(plan.indexOf(s.from), s.forward)}) == std::vector<std::string>{s.to});
     }
-    CHECK(plan.nextTabStop(-1, true) == plan.firstFocus);
+    CHECK(plan.nextFocus(-1, true) == plan.firstFocus);
     const rt::WindowPlan none = PlanOf({Object(Kind::Label, "L", "x")});
     CHECK(none.firstFocus == -1);
-    CHECK(none.nextTabStop(0, true) == -1);
+    CHECK(none.nextFocus(0, true) == -1);
+
+    // A stop that cannot take the focus now (a host has disabled it) is passed over, both ways
+    // and across the wrap; with none that can, the focus goes nowhere.
+    const int b = plan.indexOf("B");
+    const auto notB = [b](int i) { return i != b; };
+    struct Skip {
+        const char *from;
+        bool forward;
+        const char *to;
+    };
+    const Skip skips[] = {
+        {"A", true, "C"}, {"C", false, "A"}, {"C", true, "A"}, {"A", false, "C"}, {"Rotulo", true, "A"},
+    };
+    for (const Skip &s : skips) {
+        CAPTURE(std::string(s.from));
+        CAPTURE(s.forward);
+        CHECK(Names(plan, {plan.nextFocus(plan.indexOf(s.from), s.forward, notB)}) == std::vector<std::string>{s.to});
+    }
+    const int a = plan.indexOf("A");
+    CHECK(plan.nextFocus(a, true, [a](int i) { return i == a; }) == a); // the only one left: itself
+    CHECK(plan.nextFocus(a, true, [](int) { return false; }) == -1);
 }
 
 TEST_CASE("reading order: bands of overlapping heights top to bottom, left to right within a band")
@@ -419,29 +461,57 @@ TEST_CASE("what cannot make a window is refused")
     const rt::AccessibleText unknown[] = {{"NADA", "x", ""}};
     CHECK_RUNTIME_ERROR(rt::MakePlan(Form({Object(Kind::TextBox, "T")}), unknown), rt::ErrorNumber::UnknownControl,
                         "No existe el control \u00abNADA\u00bb");
-    const rt::AccessibleText given[] = {{"T", "Caja", "Donde se escribe"}};
-    const rt::WindowPlan plan = rt::MakePlan(Form({Object(Kind::TextBox, "T")}), given);
+    // A name given for a button or label is no longer its caption: every host must give it.
+    const rt::AccessibleText given[] = {{"T", "Caja", "Donde se escribe"}, {"B", "Calcular", ""}};
+    const rt::WindowPlan plan =
+        rt::MakePlan(Form({Object(Kind::TextBox, "T"), Object(Kind::CommandButton, "B", "&Ir")}), given);
     CHECK(plan.controls[0].spokenName == "Caja");
     CHECK(plan.controls[0].spokenDescription == "Donde se escribe");
+    CHECK_FALSE(plan.controls[0].spokenByCaption);
+    CHECK(plan.controls[1].spokenName == "Calcular");
+    CHECK_FALSE(plan.controls[1].spokenByCaption);
 }
 
-TEST_CASE("keys: the same on every platform but for a bare letter on a button")
+TEST_CASE("a letter typed alone: an access key on Windows wherever no text is typed, nothing elsewhere")
 {
+    rt::ObjectRecord multi = Object(Kind::TextBox, "Varias");
+    multi.multiLine = true;
+    const rt::WindowPlan plan = PlanOf({
+        Object(Kind::CommandButton, "Uno", "&Uno"),
+        Object(Kind::CommandButton, "Dos", "&Dos"),
+        Hidden(Object(Kind::CommandButton, "Oculto", "&Oculto")),
+        Object(Kind::TextBox, "Caja"),
+        multi,
+        Object(Kind::PictureBox, "Dibujo"),
+        Object(Kind::Label, "Rotulo", "&Rotulo"),
+    });
     struct Row {
         rt::Platform platform;
-        rt::BareLetterOnButton bareLetter;
+        const char *focused; // "" for nothing
+        char32_t key;
+        const char *pressed; // "(none)" for no button
     };
     const Row rows[] = {
-        {rt::Platform::Linux, rt::BareLetterOnButton::Nothing},
-        {rt::Platform::Windows, rt::BareLetterOnButton::PressesAccessKey},
-        {rt::Platform::Browser, rt::BareLetterOnButton::Nothing},
+        {rt::Platform::Windows, "Uno", U'D', "Dos"},      // another button's key, from a button
+        {rt::Platform::Windows, "Uno", U'U', "Uno"},      // its own
+        {rt::Platform::Windows, "Dibujo", U'U', "Uno"},   // from a picture, which takes no text
+        {rt::Platform::Windows, "", U'D', "Dos"},
+        {rt::Platform::Windows, "Caja", U'D', "(none)"},  // typed into the box
+        {rt::Platform::Windows, "Varias", U'D', "(none)"},
+        {rt::Platform::Windows, "Uno", U'O', "(none)"},   // a hidden button's key presses nothing
+        {rt::Platform::Windows, "Uno", U'R', "(none)"},   // nor a label's caption
+        {rt::Platform::Windows, "Uno", U'X', "(none)"},
+        {rt::Platform::Linux, "Uno", U'D', "(none)"},
+        {rt::Platform::Linux, "Dibujo", U'U', "(none)"},
+        {rt::Platform::Browser, "Uno", U'D', "(none)"},
+        {rt::Platform::Browser, "", U'U', "(none)"},
     };
     for (const Row &r : rows) {
         CAPTURE(int(r.platform));
-        const rt::KeyRules keys = rt::KeyRulesOf(r.platform);
-        CHECK(keys.altLetterPressesAtOnce);
-        CHECK(keys.returnPressesFocused);
-        CHECK(keys.spacePressesFocused);
-        CHECK(keys.bareLetterOnButton == r.bareLetter);
+        CAPTURE(std::string(r.focused));
+        CAPTURE(int(r.key));
+        const int focused = *r.focused ? plan.indexOf(r.focused) : -1;
+        CHECK(Names(plan, {rt::ButtonForBareLetter(plan, rt::KeyRulesOf(r.platform), focused, r.key)}) ==
+              std::vector<std::string>{r.pressed});
     }
 }

@@ -51,6 +51,7 @@ val PlanOfPage()
         control.set("rect", val::array(std::vector<int>{c.rect.x, c.rect.y, c.rect.width, c.rect.height}));
         control.set("visible", c.visible);
         control.set("fitToCaption", c.fitToCaption);
+        control.set("selectOnTab", c.selectOnTab);
         controls.call<void>("push", control);
     }
     val tabOrder = val::array();

@@ -215,6 +215,29 @@ class PageTest(unittest.TestCase):
             back.append(self.focused())
         self.assertEqual(back, order[:1] + order[::-1])
 
+    def test_tab_selects_a_box_whole_where_the_plan_says(self):
+        plan = self.plan()
+        select = {c["name"]: c["selectOnTab"] for c in plan["controls"]}
+        boxes = self.js("return [...document.querySelectorAll('input, textarea')].map(e => e.id)")
+        for name in boxes:
+            self.js("document.getElementById(arguments[0]).value = 'texto ' + arguments[0]", name)
+        met = []
+        for shift in (False, True):
+            for _ in plan["tabOrder"]:
+                if shift:
+                    ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+                else:
+                    self.keys(Keys.TAB)
+                name = self.focused()
+                if name not in boxes:
+                    continue
+                met.append(name)
+                got = self.js("const e = document.activeElement;"
+                              "return e.value.substring(e.selectionStart, e.selectionEnd)")
+                with self.subTest(box=name, shift=shift):
+                    self.assertEqual(got, "texto " + name if select[name] else "")
+        self.assertEqual(len(met), 2 * len(boxes))
+
     def test_access_keys_press_their_buttons(self):
         self.type_into("LARGO", "2")
         self.type_into("BASE", "3")
@@ -527,6 +550,14 @@ class PageTest(unittest.TestCase):
             self.assertIn(name, named.get("button", []))
         for hidden in ("NO AUN", "RESET", "MSG"):
             self.assertFalse(any(hidden in (v or "") for names in named.values() for v in names))
+        # A hidden control gets no element at all: an element for each shown one, none else.
+        controls = self.plan()["controls"]
+        for control in controls:
+            with self.subTest(control=control["name"]):
+                self.assertEqual(self.js("return !!document.getElementById(arguments[0])", control["name"]),
+                                 control["visible"])
+        self.assertEqual(self.js("return document.querySelectorAll('[data-control]').length"),
+                         sum(1 for c in controls if c["visible"]))
         self.assertIn("Dibujo de figuras planas", named.get("image", []))
         for box in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO", "Resultado"):
             self.assertIn(box, named.get("textbox", []))

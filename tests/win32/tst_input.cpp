@@ -91,6 +91,32 @@ TEST_CASE("the focus starts in RESULTADO; Tab and Shift+Tab cycle the plan's ele
     CHECK(w.Focused() == kTabStops[1]);
 }
 
+TEST_CASE("Tab and Shift+Tab entering a box select its whole text where the plan says, nothing elsewhere")
+{
+    HostWindow w;
+    const rt::WindowPlan &plan = w.form().plan();
+    for (const char *box : kTextBoxes)
+        w.form().SetText(box, std::string("texto ") + box);
+    int boxes = 0;
+    for (const bool shift : {false, true}) {
+        for (std::size_t i = 0; i < plan.tabOrder.size(); ++i) {
+            w.Press({{VK_TAB, false, false, shift}});
+            const rt::ControlPlan *c = plan.find(w.Focused());
+            REQUIRE(c);
+            if (c->kind != rt::ControlKind::TextBox && c->kind != rt::ControlKind::ResultBox)
+                continue;
+            CAPTURE(c->name);
+            CAPTURE(shift);
+            ++boxes;
+            DWORD start = 0, end = 0;
+            SendMessageW(w.control(c->name), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            const std::string text = w.Text(c->name);
+            CHECK(text.substr(start, end - start) == (c->selectOnTab ? text : std::string()));
+        }
+    }
+    CHECK(boxes == 12);
+}
+
 TEST_CASE("an Alt+letter without an access key types nothing, opens nothing and does not beep")
 {
     HostWindow w;

@@ -103,10 +103,25 @@ TEST_CASE("the window: caption, client area at its place, fixed frame, icon")
     }
 }
 
+namespace {
+
+BOOL CALLBACK CountChild(HWND child, LPARAM count)
+{
+    if (GetParent(child) == GetAncestor(child, GA_ROOT))
+        ++*reinterpret_cast<int *>(count);
+    return TRUE;
+}
+
+} // namespace
+
 TEST_CASE("every control as the plan has it, scaled with the DPI; the hidden buttons not made")
 {
     HostWindow w;
     const UINT dpi = Dpi(w);
+    // A native control for each shown control and nothing else: no hidden one in the window.
+    int children = 0;
+    EnumChildWindows(w.hwnd(), CountChild, reinterpret_cast<LPARAM>(&children));
+    CHECK(children == int(PlanOf(w).makingOrder().size()));
     for (const rt::ControlPlan &c : PlanOf(w).controls) {
         CAPTURE(c.name);
         HWND h = w.control(c.name);

@@ -1,7 +1,8 @@
 # Walks the live accessibility tree as a screen reader's flat review does, depth first, and
 # prints the name of every control shown inside the window with the given title, one a line
-# after "control: " (other programs on the bus may print too). A second argument lists every
-# object met on standard error.
+# after "control: " (other programs on the bus may print too). Then every button in the window,
+# shown or not, after "button: ": what any client on the bus could press. A second argument
+# lists every object met on standard error.
 # Usage: python3 a11y-walk.py TITLE [debug]
 import sys
 import time
@@ -54,6 +55,19 @@ DEBUG = len(sys.argv) > 2
 window = find_window(sys.argv[1])
 if window is None:
     sys.exit("no window titled %s on the accessibility bus" % sys.argv[1])
+def buttons(node, out):
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is None:
+            continue
+        if child.get_role() == Atspi.Role.PUSH_BUTTON:
+            out.append(child.get_name())
+        buttons(child, out)
+
+
 names = []
 walk(window, names)
 print("\n".join("control: " + name for name in names))
+pressable = []
+buttons(window, pressable)
+print("\n".join("button: " + name for name in pressable))

@@ -59,6 +59,7 @@ private slots:
     void names();
     void everyFocusStopIsNamed();
     void readingOrder();
+    void hiddenControlsAreNowhere();
     void resultChangeIsAnnounced_data();
     void resultChangeIsAnnounced();
 
@@ -152,6 +153,40 @@ void TstAccessibility::readingOrder()
         "TRIANGULO", "BASE", "BASE", "ALTURA", "ALTURA",
         "CIRCULO", "DIAMETRO", "DIAMETRO", "SALIR"};
     QCOMPARE(met, expected);
+}
+
+// A hidden control has no widget, so nothing in the accessibility tree stands for it and no
+// client can press it; the shown buttons are all the buttons there are.
+void TstAccessibility::hiddenControlsAreNowhere()
+{
+    const rt::WindowPlan &plan = w->torvalen().plan();
+    QStringList hidden, shownButtons;
+    for (const rt::ControlPlan &c : plan.controls) {
+        if (!c.visible)
+            hidden << QString::fromStdString(c.name) << QString::fromStdString(c.caption.shown);
+        else if (c.kind == rt::ControlKind::Button)
+            shownButtons << QString::fromStdString(c.spokenName);
+    }
+    QVERIFY(!hidden.isEmpty());
+    QStringList buttons;
+    QList<QAccessibleInterface *> left{QAccessible::queryAccessibleInterface(w.get())};
+    while (!left.isEmpty()) {
+        QAccessibleInterface *at = left.takeFirst();
+        QVERIFY(at);
+        const QString name = at->text(QAccessible::Name);
+        const QString object = at->object() ? at->object()->objectName() : QString();
+        QVERIFY2(!hidden.contains(name) && !hidden.contains(object), qPrintable(name + " / " + object));
+        if (at->role() == QAccessible::Button)
+            buttons << name;
+        for (int i = 0; i < at->childCount(); ++i)
+            left << at->child(i);
+    }
+    buttons.sort();
+    shownButtons.sort();
+    QCOMPARE(buttons, shownButtons);
+    for (const rt::ControlPlan &c : plan.controls)
+        if (!c.visible)
+            QVERIFY(!w->findChild<QWidget *>(QString::fromStdString(c.name)));
 }
 
 void TstAccessibility::resultChangeIsAnnounced_data()

@@ -118,7 +118,7 @@ void TstCommands::trigger(const QString &how)
         const Qt::Key key = kind == "return" ? Qt::Key_Return : kind == "enter" ? Qt::Key_Enter : Qt::Key_Space;
         QTest::keyClick(button, key, kind == "enter" ? Qt::KeypadModifier : Qt::NoModifier);
     } else if (kind == "invoke") {
-        qobject_cast<QAbstractButton *>(w->control(what.toStdString()))->click();
+        w->Invoke(what.toStdString());
     }
     QVERIFY(!QApplication::activePopupWidget());
 }
@@ -289,6 +289,7 @@ void TstCommands::overflow()
     QCOMPARE(errors.at(0).at(1).toString(), QString("Desbordamiento"));
     QCOMPARE(watcher.seen, 1);
     QCOMPARE(watcher.title, QString("TORVALEN"));
+    QCOMPARE(watcher.buttons, QStringList{"Aceptar"});
     QVERIFY2(watcher.text.contains("Desbordamiento") && watcher.text.contains(QString::number(errors.at(0).at(0).toInt())),
              qPrintable(watcher.text));
     QCOMPARE(result(), QString("antes"));

@@ -17,6 +17,7 @@ private slots:
     void keys();
     void contextMenu_data();
     void contextMenu();
+    void tabSelectsAsPlanned();
 
 private:
     std::unique_ptr<TestWindow> w;
@@ -35,6 +36,48 @@ void TstEditing::init()
 void TstEditing::cleanup()
 {
     w.reset();
+}
+
+namespace {
+
+// The selected text of a box, whichever kind of widget it is.
+QString SelectedText(QWidget *box)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        return line->selectedText();
+    if (auto *text = qobject_cast<QPlainTextEdit *>(box))
+        return text->textCursor().selectedText();
+    return {};
+}
+
+} // namespace
+
+// Tab and Shift+Tab entering a box select its whole text where the plan says so, and nothing
+// where it does not, whatever the widget does by habit.
+void TstEditing::tabSelectsAsPlanned()
+{
+    const rt::WindowPlan &plan = w->torvalen().plan();
+    int boxes = 0;
+    for (const int i : plan.tabOrder) {
+        const rt::ControlPlan &c = plan.controls[std::size_t(i)];
+        if (c.kind == rt::ControlKind::TextBox || c.kind == rt::ControlKind::ResultBox)
+            w->SetText(c.name, "texto " + c.name);
+    }
+    for (const bool forward : {true, false}) {
+        for (std::size_t step = 0; step < plan.tabOrder.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QWidget *at = QApplication::focusWidget();
+            QVERIFY(at);
+            const rt::ControlPlan *c = plan.find(at->objectName().toStdString());
+            QVERIFY(c);
+            if (c->kind != rt::ControlKind::TextBox && c->kind != rt::ControlKind::ResultBox)
+                continue;
+            ++boxes;
+            const QString whole = QString::fromStdString("texto " + c->name);
+            QCOMPARE(SelectedText(at), c->selectOnTab ? whole : QString());
+        }
+    }
+    QCOMPARE(boxes, 12); // five measure boxes and the result box, both ways
 }
 
 void TstEditing::keys_data()

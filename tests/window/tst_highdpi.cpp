@@ -181,7 +181,7 @@ void TstHighDpi::captionsFit()
         t->resize(label->width() + 200, label->height() + 20);
         twin.reset(t);
     } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
-        twin.reset(new rt::qt::CommandButton(button->text(), rt::KeyRulesOf(rt::Platform::Linux), w->centralWidget()));
+        twin.reset(new rt::qt::CommandButton(button->text(), {}, w->centralWidget()));
         twin->resize(button->width() + 200, button->height());
     }
     QVERIFY(twin);

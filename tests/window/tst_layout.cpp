@@ -56,7 +56,7 @@ const char *ClassOf(rt::ControlKind kind)
     switch (kind) {
     case rt::ControlKind::Button: return "rt::qt::CommandButton";
     case rt::ControlKind::TextBox: return "rt::qt::TextBox";
-    case rt::ControlKind::ResultBox: return "QPlainTextEdit";
+    case rt::ControlKind::ResultBox: return "rt::qt::ResultBox";
     case rt::ControlKind::Label: return "QLabel";
     case rt::ControlKind::PictureBox: return "rt::qt::PictureBox";
     }
@@ -69,7 +69,6 @@ QFont::StyleHint StyleHintOf(rt::FaceKind face)
     case rt::FaceKind::Serif: return QFont::Serif;
     case rt::FaceKind::SansSerif: return QFont::SansSerif;
     case rt::FaceKind::Monospace: return QFont::Monospace;
-    case rt::FaceKind::Unknown: break;
     }
     return QFont::AnyStyle;
 }
@@ -82,10 +81,16 @@ QRect ToQRect(const rt::Rect &r)
 void TstLayout::controls()
 {
     const rt::WindowPlan &plan = w->torvalen().plan();
-    QCOMPARE(w->surface()->children().size(), qsizetype(plan.controls.size()));
+    // A widget for each shown control, none for a hidden one.
+    QCOMPARE(w->surface()->children().size(), qsizetype(plan.makingOrder().size()));
     for (const rt::ControlPlan &c : plan.controls) {
         const QString name = QString::fromStdString(c.name);
         QWidget *widget = w->control(c.name);
+        if (!c.visible) {
+            QVERIFY2(!widget, qPrintable(name));
+            QVERIFY2(!w->surface()->findChild<QWidget *>(name), qPrintable(name));
+            continue;
+        }
         QVERIFY2(widget->metaObject()->className() == QByteArray(ClassOf(c.kind)), qPrintable(name));
         QCOMPARE(widget->objectName(), name);
         QCOMPARE(widget->parentWidget(), w->surface());
@@ -113,7 +118,8 @@ void TstLayout::controls()
 void TstLayout::appearance()
 {
     const rt::WindowPlan &plan = w->torvalen().plan();
-    for (const rt::ControlPlan &c : plan.controls) {
+    for (const int index : plan.makingOrder()) {
+        const rt::ControlPlan &c = plan.controls[std::size_t(index)];
         const QString name = QString::fromStdString(c.name);
         QWidget *widget = w->control(c.name);
         if (c.back)
@@ -283,7 +289,7 @@ void TstLayout::resizeKeepsPlaces()
     w->resize(900, 900);
     QTest::qWait(0);
     QCOMPARE(w->control("SALIR")->geometry(), before);
-    QVERIFY(!w->control("NOAUN")->isVisible());
+    QVERIFY(!w->control("NOAUN")); // hidden: no widget at all
     w->resize(200, 150);
     QCOMPARE(w->control("SALIR")->geometry(), before);
 }

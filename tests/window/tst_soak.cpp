@@ -296,7 +296,7 @@ void TstSoak::soak()
             const std::array<QString, 3> results{kNotYet, QString(), kSample};
             step = "click() " + hidden[b];
             expected = results[b];
-            qobject_cast<QAbstractButton *>(w->control(hidden[b].toStdString()))->click();
+            w->Invoke(hidden[b].toStdString());
             break;
         }
         }

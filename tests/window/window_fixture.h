@@ -35,6 +35,17 @@ public:
     using rt::qt::Window::SetText;
     void SetText(std::string_view control, std::string_view text) { torvalen().SetText(control, text); }
     void RunHandler(const std::function<void()> &handler) { torvalen().RunHandler(handler); }
+    // Presses a button: a shown one by its widget, a hidden one, which has none, by delivering
+    // its click to the form, the only way left to press it.
+    void Invoke(std::string_view button)
+    {
+        if (auto *widget = qobject_cast<QAbstractButton *>(control(button))) {
+            widget->click();
+            return;
+        }
+        const rt::WindowPlan &plan = torvalen().plan();
+        torvalen().Deliver(plan.find(button)->number, rt::Event::Click);
+    }
 };
 
 // The application set up as the program sets it up.
@@ -78,6 +89,7 @@ class ModalWatcher : public QObject {
 public:
     QString text;
     QString title;
+    QStringList buttons;
     int seen = 0;
     void arm()
     {
@@ -91,6 +103,9 @@ private:
             ++seen;
             title = modal->windowTitle();
             text = modal->property("text").toString();
+            buttons.clear();
+            for (const QAbstractButton *b : modal->findChildren<QAbstractButton *>())
+                buttons << b->text();
             QTest::keyClick(modal, Qt::Key_Return);
             return;
         }
