@@ -4,10 +4,12 @@
 
 // Kept libraries, header-only, the same in every build: fast_float reads and {fmt} writes, both
 // correctly rounded and blind to the locale. (Emscripten's C++ library has no floating-point
-// to_chars, and its C library's strtod and printf are ten times slower.)
+// to_chars, and its C library's strtod and printf are ten times slower.) {fmt} is held to the
+// one format compiled in, with no locale at all, which keeps the program small.
 #define FMT_HEADER_ONLY
+#define FMT_STATIC_THOUSANDS_SEPARATOR 0
 #include <fast_float/fast_float.h>
-#include <fmt/format.h>
+#include <fmt/compile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +72,7 @@ std::string TextFromNumber(double value)
     if (value == 0.0)
         return "0";
     char buffer[32];
-    const auto written = fmt::format_to_n(buffer, sizeof buffer, "{:.15G}", value);
+    const auto written = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{:.15G}"), value);
     return std::string(buffer, std::min(written.size, sizeof buffer));
 }
 
