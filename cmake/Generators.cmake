@@ -9,6 +9,7 @@
 #   TORVALEN_ART       the art drawing tool, by default the target torvalen_art (window/art/)
 #   TORVALEN_RCICONS   the icon splitter, by default the target torvalen_rcicons (packaging/)
 #   TORVALEN_PAGEGEN   the web page's writer, by default the target torvalen_pagegen (window/)
+#   TORVALEN_BASE64    the digests' base64 writer, by default the target torvalen_base64 (tools/)
 # The callers sit where the outputs belong and hand them on as properties of their targets.
 if(NOT DEFINED TORVALEN_LAYOUTC)
   set(TORVALEN_LAYOUTC torvalen_layoutc)
@@ -18,6 +19,9 @@ if(NOT DEFINED TORVALEN_ART)
 endif()
 if(NOT DEFINED TORVALEN_PAGEGEN)
   set(TORVALEN_PAGEGEN torvalen_pagegen)
+endif()
+if(NOT DEFINED TORVALEN_BASE64)
+  set(TORVALEN_BASE64 torvalen_base64)
 endif()
 
 # torvalen_compile_layout(SOURCE file.layout OUTPUT_CPP file.cpp
@@ -177,8 +181,9 @@ function(torvalen_write_page)
     COMMAND ${TORVALEN_PAGEGEN} ${P_PARTS}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/index.html.in -DPARTS=${P_PARTS}
             -DOUTPUT=${P_DIR}/index.html -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME}
-            -DTORVALEN_WEB_FACE=${P_FACE} ${headers} -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
-    DEPENDS ${TORVALEN_PAGEGEN} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
+            -DTORVALEN_WEB_FACE=${P_FACE} -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}> ${headers}
+            -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
+    DEPENDS ${TORVALEN_PAGEGEN} ${TORVALEN_BASE64} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
             ${PROJECT_SOURCE_DIR}/cmake/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
     COMMENT "${P_COMMENT}"
     VERBATIM)
@@ -193,8 +198,9 @@ function(torvalen_service_worker)
     OUTPUT ${S_SITE}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${S_SITE} "-DFILES=${S_FILES}"
             -DVERSION=${TORVALEN_VERSION_TEXT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/sw.js.in
-            -DOUTPUT=${S_SITE}/sw.js -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
-    DEPENDS ${S_DEPENDS} ${PROJECT_SOURCE_DIR}/window/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+            -DOUTPUT=${S_SITE}/sw.js -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}>
+            -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+    DEPENDS ${S_DEPENDS} ${TORVALEN_BASE64} ${PROJECT_SOURCE_DIR}/window/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
             ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
     COMMENT "Writing the service worker of the release"
     VERBATIM)

@@ -3,7 +3,7 @@
 visit, a new release taking over whole, locked down by its policy, asking nothing of any other
 origin, quiet in the console and keeping nothing but its own cache.
 
-Usage: tst_release.py SITE_DIR SOURCE_DIR
+Usage: tst_release.py SITE_DIR SOURCE_DIR BASE64_TOOL
 """
 import json
 import os
@@ -25,8 +25,8 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
-SITE_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:3])
-del sys.argv[1:3]
+SITE_DIR, SOURCE_DIR, BASE64 = (os.path.abspath(a) for a in sys.argv[1:4])
+del sys.argv[1:4]
 serve = __import__("serve-web").serve
 
 CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
@@ -151,6 +151,7 @@ class ReleaseTest(unittest.TestCase):
         subprocess.run(["cmake", "-DSITE=" + s.site, "-DFILES=" + files, "-DVERSION=1.00",
                         "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "window/sw.js.in"),
                         "-DOUTPUT=" + os.path.join(s.site, "sw.js"),
+                        "-DBASE64=" + BASE64,
                         "-P", os.path.join(SOURCE_DIR, "cmake/service_worker.cmake")], check=True)
         s.open()
         s.driver.set_script_timeout(30)
