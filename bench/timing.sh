@@ -22,7 +22,7 @@ done
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-need "$linux" "(scripts/build.sh)"
+[ -x "$linux" ] || { echo "bench/timing.sh: no $linux: run scripts/build.sh first" >&2; exit 1; }
 "$linux" >"$logs/linux"
 if [ -f "$windows" ]; then
   # In the Wine prefix and session that the start-up benchmark keeps in the Windows build.
