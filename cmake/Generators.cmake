@@ -11,6 +11,7 @@
 #   TORVALEN_PAGEGEN   the web page's writer, by default the target torvalen_pagegen (window/)
 #   TORVALEN_LAYOUTDUMP the description dump, by default the target torvalen_layoutdump (tools/);
 #                      the real-window tests read the controls' places from its --places
+#   TORVALEN_BASE64    the digests' base64 writer, by default the target torvalen_base64 (tools/)
 # The callers sit where the outputs belong and hand them on as properties of their targets.
 if(NOT DEFINED TORVALEN_LAYOUTC)
   set(TORVALEN_LAYOUTC torvalen_layoutc)
@@ -23,6 +24,9 @@ if(NOT DEFINED TORVALEN_PAGEGEN)
 endif()
 if(NOT DEFINED TORVALEN_LAYOUTDUMP)
   set(TORVALEN_LAYOUTDUMP torvalen_layoutdump)
+endif()
+if(NOT DEFINED TORVALEN_BASE64)
+  set(TORVALEN_BASE64 torvalen_base64)
 endif()
 
 # torvalen_plan_places(TEST...): a real-window test clicks each control where the window plan
@@ -192,8 +196,9 @@ function(torvalen_write_page)
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/index.html.in -DPARTS=${P_PARTS}
             -DOUTPUT=${P_DIR}/index.html -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME}
             -DTORVALEN_VERSION_TEXT=${TORVALEN_VERSION_TEXT}
-            -DTORVALEN_WEB_FACE=${P_FACE} ${headers} -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
-    DEPENDS ${TORVALEN_PAGEGEN} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
+            -DTORVALEN_WEB_FACE=${P_FACE} -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}> ${headers}
+            -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
+    DEPENDS ${TORVALEN_PAGEGEN} ${TORVALEN_BASE64} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
             ${PROJECT_SOURCE_DIR}/cmake/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
     COMMENT "${P_COMMENT}"
     VERBATIM)
@@ -222,8 +227,9 @@ function(torvalen_service_worker)
     OUTPUT ${S_SITE}/sw.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${S_SITE} "-DFILES=${S_FILES}"
             -DVERSION=${TORVALEN_VERSION_TEXT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/sw.js.in
-            -DOUTPUT=${S_SITE}/sw.js -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
-    DEPENDS ${S_DEPENDS} ${PROJECT_SOURCE_DIR}/window/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+            -DOUTPUT=${S_SITE}/sw.js -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}>
+            -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+    DEPENDS ${S_DEPENDS} ${TORVALEN_BASE64} ${PROJECT_SOURCE_DIR}/window/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
             ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
     COMMENT "Writing the service worker of the release"
     VERBATIM)

@@ -73,6 +73,29 @@ function(_torvalen_core_test_main)
   target_include_directories(torvalen_core_test_main SYSTEM PUBLIC ${include_dir})
 endfunction()
 
+# torvalen_kept_headers(TARGET HEADER PACKAGE [HEADER PACKAGE...]): each header-only library's
+# folder (the folder of HEADER, as "dir/name.h") copied from Debian's /usr/include into the build
+# tree and put on TARGET's private include path, so that a cross compiler, which searches its own
+# sysroot only, finds these folders and never the rest of the host's /usr/include.
+function(torvalen_kept_headers target)
+  set(include_dir ${CMAKE_BINARY_DIR}/kept-include)
+  while(ARGN)
+    list(POP_FRONT ARGN header package)
+    string(MAKE_C_IDENTIFIER "TORVALEN_KEPT_${header}" var)
+    find_path(${var} ${header} PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH
+              DOC "Folder holding ${header} (Debian: ${package})")
+    if(NOT ${var})
+      message(FATAL_ERROR "${header} not found: install ${package} (scripts/deps.sh)")
+    endif()
+    cmake_path(GET header PARENT_PATH folder)
+    file(GLOB files RELATIVE ${${var}} ${${var}}/${folder}/*)
+    foreach(file IN LISTS files)
+      configure_file(${${var}}/${file} ${include_dir}/${file} COPYONLY)
+    endforeach()
+  endwhile()
+  target_include_directories(${target} SYSTEM PRIVATE ${include_dir})
+endfunction()
+
 # torvalen_import_host_tools(WHO): a cross build runs the build-time generators here, on
 # Linux, from the tools that a native build of this tree exports (TorvalenHostTools.cmake).
 # A macro: it names the tools in the caller's scope.
@@ -89,4 +112,5 @@ macro(torvalen_import_host_tools who)
   set(TORVALEN_RCICONS torvalen_host::torvalen_rcicons)
   set(TORVALEN_PAGEGEN torvalen_host::torvalen_pagegen)
   set(TORVALEN_LAYOUTDUMP torvalen_host::torvalen_layoutdump)
+  set(TORVALEN_BASE64 torvalen_host::torvalen_base64)
 endmacro()

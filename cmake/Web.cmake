@@ -60,6 +60,7 @@ add_subdirectory(runtime)
 add_subdirectory(calc)
 add_subdirectory(window)
 add_subdirectory(packaging/web)   # torvalen-VERSION-web.zip, made by cpack
+add_subdirectory(bench)           # the figures and conversions timed under node
 
 if(TORVALEN_TESTS)
   # The core's tables, the same sources as on Linux, under node: built for node alone, ending
@@ -71,4 +72,5 @@ if(TORVALEN_TESTS)
   add_subdirectory(tests/web)
   add_subdirectory(fuzz)
   add_subdirectory(tests/fuzz)
+  add_subdirectory(tests/bench)
 endif()

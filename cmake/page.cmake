@@ -2,7 +2,7 @@
 # parts that the page writer made from the window plan, with the page's Content-Security-Policy,
 # whose style hash only the finished style sheet gives; and, when asked, _headers with the same
 # policy for the server.
-#   -DTEMPLATE=index.html.in -DPARTS=dir -DOUTPUT=index.html
+#   -DTEMPLATE=index.html.in -DPARTS=dir -DOUTPUT=index.html -DBASE64=torvalen_base64
 #   -DTORVALEN_PROGRAM_NAME=... -DTORVALEN_VERSION_TEXT=1.00 -DTORVALEN_WEB_FACE=#RRGGBB
 #   [-DHEADERS_TEMPLATE=_headers.in -DHEADERS=_headers]
 cmake_minimum_required(VERSION 3.25) # policies of today: "@VAR@" below is text, not a variable

@@ -1,7 +1,7 @@
 # Run by cmake -P at build time, once every file of the site is made: writes the service
 # worker that keeps them, with each file's digest and a cache named after the version and
 # the files' contents.
-#   -DSITE=dir -DFILES="a;b;..." -DVERSION=1.00 -DTEMPLATE=sw.js.in -DOUTPUT=sw.js
+#   -DSITE=dir -DFILES="a;b;..." -DVERSION=1.00 -DTEMPLATE=sw.js.in -DOUTPUT=sw.js -DBASE64=torvalen_base64
 include(${CMAKE_CURRENT_LIST_DIR}/web_hash.cmake)
 set(TORVALEN_SW_FILES "")
 set(all "")

@@ -1,30 +1,8 @@
 # The SHA-256 digest of a text or file in base64, as Content-Security-Policy hashes and
-# Subresource-style digests write it.
+# Subresource-style digests write it: the hexadecimal digest CMake gives, through the build's
+# base64 writer (-DBASE64=torvalen_base64).
 function(torvalen_sha256_base64 out hex)
-  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
-  set(b64 "")
-  string(LENGTH "${hex}" n)
-  set(i 0)
-  while(i LESS n)
-    string(SUBSTRING "${hex}" ${i} 6 chunk)
-    string(LENGTH "${chunk}" bytes)
-    math(EXPR bytes "${bytes} / 2")
-    # Three bytes make four letters; a short last chunk is padded with "=".
-    while(NOT chunk MATCHES "^......$")
-      string(APPEND chunk "0")
-    endwhile()
-    math(EXPR value "0x${chunk}")
-    foreach(shift 18 12 6 0)
-      math(EXPR letter "(${value} >> ${shift}) & 63")
-      string(SUBSTRING "${alphabet}" ${letter} 1 c)
-      string(APPEND b64 "${c}")
-    endforeach()
-    if(bytes EQUAL 1)
-      string(REGEX REPLACE "..$" "==" b64 "${b64}")
-    elseif(bytes EQUAL 2)
-      string(REGEX REPLACE ".$" "=" b64 "${b64}")
-    endif()
-    math(EXPR i "${i} + 6")
-  endwhile()
+  execute_process(COMMAND ${BASE64} ${hex} OUTPUT_VARIABLE b64 OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
   set(${out} "${b64}" PARENT_SCOPE)
 endfunction()

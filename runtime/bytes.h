@@ -26,12 +26,20 @@ private:
 };
 
 // Appends the low `count` bytes of `value`, least significant first, to any container of bytes
-// (std::vector<std::uint8_t>, QByteArray).
+// (std::vector<std::uint8_t>, std::string, QByteArray).
 template <class Bytes>
 void AppendLittleEndian(Bytes &bytes, std::uint32_t value, int count)
 {
     for (int i = 0; i < count; ++i)
         bytes.push_back(static_cast<typename Bytes::value_type>((value >> (8 * i)) & 0xFF));
+}
+
+// The same written over bytes already there, from `at` on (a size known only afterwards).
+template <class Bytes>
+void PutLittleEndian(Bytes &bytes, std::size_t at, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes[at + std::size_t(i)] = static_cast<typename Bytes::value_type>((value >> (8 * i)) & 0xFF);
 }
 
 // "0A"

@@ -2,6 +2,8 @@
 // check that reading and writing are inverses; the program itself only reads.
 #include "description_format.h"
 
+#include "bytes.h"
+
 #include <cstdio>
 #include <limits>
 #include <set>
@@ -53,21 +55,9 @@ public:
     std::vector<std::uint8_t> out;
 
     void u8(std::uint8_t v) { out.push_back(v); }
-    void u16(std::uint16_t v)
-    {
-        u8(static_cast<std::uint8_t>(v));
-        u8(static_cast<std::uint8_t>(v >> 8));
-    }
-    void u32(std::uint32_t v)
-    {
-        u16(static_cast<std::uint16_t>(v));
-        u16(static_cast<std::uint16_t>(v >> 16));
-    }
-    void patch32(std::size_t at, std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
+    void u16(std::uint16_t v) { AppendLittleEndian(out, v, 2); }
+    void u32(std::uint32_t v) { AppendLittleEndian(out, v, 4); }
+    void patch32(std::size_t at, std::uint32_t v) { PutLittleEndian(out, at, v, 4); }
     template <typename Bytes> void bytes(const Bytes &b) { out.insert(out.end(), b.begin(), b.end()); }
 
     void text(const ObjectRecord &o, std::string_view cp1252, const char *what)

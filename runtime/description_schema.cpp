@@ -2,6 +2,8 @@
 // the reader and the dump all go through here, so they cannot disagree on a code or a form.
 #include "description_format.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -82,20 +84,6 @@ int ByteOfChar(char32_t c)
     return -1;
 }
 
-void AppendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 std::span<const PropertySchema> PropertySchemas()
@@ -157,7 +145,6 @@ Cp1252Text Cp1252FromUtf8(std::string_view utf8)
     Cp1252Text result;
     std::size_t i = 0;
     const std::size_t n = utf8.size();
-    auto at = [&](std::size_t k) { return static_cast<std::uint8_t>(utf8[k]); };
     auto fail = [&](std::size_t offset, char32_t c) {
         result.bytes.clear();
         result.badOffset = offset;
@@ -165,38 +152,14 @@ Cp1252Text Cp1252FromUtf8(std::string_view utf8)
         return result;
     };
     while (i < n) {
-        const std::size_t start = i;
-        const std::uint8_t lead = at(i++);
-        char32_t c;
-        int more;
-        if (lead < 0x80) {
-            c = lead;
-            more = 0;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            c = lead & 0x1F;
-            more = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            c = lead & 0x0F;
-            more = 2;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            c = lead & 0x07;
-            more = 3;
-        } else {
-            return fail(start, 0);
-        }
-        for (int k = 0; k < more; ++k) {
-            if (i >= n || (at(i) & 0xC0) != 0x80)
-                return fail(start, 0);
-            c = (c << 6) | (at(i++) & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((more == 2 && c < 0x800) || (more == 3 && (c < 0x10000 || c > 0x10FFFF)) ||
-            (c >= 0xD800 && c <= 0xDFFF))
-            return fail(start, 0);
-        const int b = ByteOfChar(c);
+        const Utf8Char ch = Utf8At(utf8, i);
+        if (ch.length == 0)
+            return fail(i, 0);
+        const int b = ByteOfChar(ch.c);
         if (b < 0)
-            return fail(start, c);
+            return fail(i, ch.c);
         result.bytes += static_cast<char>(b);
+        i += ch.length;
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "bytes.h"
 #include "runtime_error.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,16 +18,12 @@ Rect Pixels(const Place &p)
     return {p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel, p.height / kTwipsPerPixel};
 }
 
-// One UTF-8 character at `at`, as an access key.
+// One UTF-8 character at `at`, as an access key: of one or two bytes, since beyond the Western
+// letters no caption of a description goes.
 char32_t AccessKeyAt(std::string_view s, std::size_t at)
 {
-    const auto b = static_cast<unsigned char>(s[at]);
-    char32_t c = b;
-    if (b >= 0xC0 && b < 0xE0 && at + 1 < s.size())
-        c = (char32_t(b & 0x1F) << 6) | (static_cast<unsigned char>(s[at + 1]) & 0x3F);
-    else if (b >= 0x80)
-        return 0; // beyond the Western letters no caption of a description goes
-    return AccessKeyOf(c);
+    const Utf8Char ch = Utf8At(s, at);
+    return ch.length == 0 || ch.length > 2 ? 0 : AccessKeyOf(ch.c);
 }
 
 Caption CaptionOf(const std::optional<std::string> &stored)

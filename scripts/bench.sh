@@ -2,7 +2,8 @@
 # Installs what is missing, builds every edition, and runs the benchmarks: TORVALEN's start-up
 # side by side with a bare Qt window, then torvalen.exe's under Wine side by side with a bare
 # Win32 window, then the page's against the same page made static, then the micro-benchmarks,
-# and last the three editions' figures side by side. Arguments go to both desktop runs of
+# the figures and conversions timed in each build side by side (bench/timing.sh), and last the
+# three editions' start-up figures side by side. Arguments go to both desktop runs of
 # bench/startup.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,8 @@ echo "== Web: TORVALEN's page against the same page made static, in headless Chr
 bench/startup.sh --web build-web/site | tee "$logs/web"
 echo
 build/bench/torvalen_bench_micro
+echo
+bench/timing.sh
 
 ratio() { sed -n "s/^$2.*median of paired ratios A\/B \([0-9.]*\).*/\1/p" "$logs/$1"; }
 echo

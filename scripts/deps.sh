@@ -19,6 +19,7 @@ packages=(
   libbenchmark-dev libxcb1-dev                 # micro-benchmarks; the start-up probe's X client
   g++-mingw-w64-x86-64 wine                    # torvalen.exe, cross-built and tested under Wine
   doctest-dev                                  # the plain C++ tests' framework, header-only
+  libfast-float-dev libfmt-dev                 # reading and writing numbers in every build, header-only
   nsis                                         # the Windows installer, which cpack makes with makensis
   icoutils                                     # wrestool: reading the installer's manifest back
   emscripten                                   # the web edition: C++ to WebAssembly, with node for its tests

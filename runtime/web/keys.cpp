@@ -1,6 +1,7 @@
 #include "web/keys.h"
 
 #include "plan.h"
+#include "utf8.h"
 
 namespace rt::web {
 namespace {
@@ -8,20 +9,8 @@ namespace {
 // The one character of `text`, UTF-8; 0 for none, for more than one or for a broken one.
 char32_t OnlyCharacter(std::string_view text)
 {
-    if (text.empty())
-        return 0;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || text.size() != length)
-        return 0;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    return c;
+    const Utf8Char ch = Utf8At(text, 0);
+    return ch.length != 0 && ch.length == text.size() ? ch.c : 0;
 }
 
 // Whether a folded key is a letter or digit that a caption of a description can hold.

@@ -1,5 +1,10 @@
 #include "web/markup.h"
 
+#include "base64.h"
+#include "bytes.h"
+#include "utf8.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,26 +52,6 @@ std::string Colour(Rgb c)
     return text;
 }
 
-std::string Base64(std::string_view bytes)
-{
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
-        std::uint32_t v = std::uint32_t(std::uint8_t(bytes[i])) << 16;
-        if (n > 1)
-            v |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
-        if (n > 2)
-            v |= std::uint8_t(bytes[i + 2]);
-        out += digits[(v >> 18) & 63];
-        out += digits[(v >> 12) & 63];
-        out += n > 1 ? digits[(v >> 6) & 63] : '=';
-        out += n > 2 ? digits[v & 63] : '=';
-    }
-    return out;
-}
-
 // A caption as shown with its access key underlined where the plan says: "CI<u>R</u>CULO".
 std::string CaptionHtml(const Caption &caption)
 {
@@ -90,16 +75,12 @@ std::string FontRules(const FontPlan &f)
     return rules;
 }
 
-// An access key is a Latin-1 letter at most (plan.h): one or two bytes of UTF-8.
 std::string AltKey(char32_t key)
 {
     if (!key)
         return "";
     std::string letter;
-    if (key < 0x80)
-        letter += char(key);
-    else
-        letter += {char(0xC0 | (key >> 6)), char(0x80 | (key & 0x3F))};
+    AppendUtf8(letter, key);
     return " aria-keyshortcuts=\"Alt+" + Esc(letter) + "\"";
 }
 
@@ -222,10 +203,7 @@ std::string BmpOf(const Image &image)
     const std::uint32_t row = (std::uint32_t(image.width) * 3 + 3) & ~3u;
     const std::uint32_t pixels = row * std::uint32_t(image.height);
     std::string out;
-    auto put = [&out](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            out += char((value >> (8 * i)) & 0xFF);
-    };
+    auto put = [&out](std::uint32_t value, int bytes) { AppendLittleEndian(out, value, bytes); };
     out += "BM";
     put(54 + pixels, 4);
     put(0, 4);

@@ -55,6 +55,10 @@ const MeasureRow kMeasures[] = {
     {"zero with huge exponent", "0e99999", 0.0},
     {"correctly rounded", "0.1", 0.1},
     {"many digits round correctly", "9007199254740993.000000000000000000000000000001", 9007199254740994.0},
+    {"ties to even, down", "9007199254740993", 9007199254740992.0},
+    {"ties to even, up", "9007199254740995", 9007199254740996.0},
+    {"largest subnormal", "2.2250738585072009e-308", 2.2250738585072009e-308},
+    {"between subnormal and normal", "2.2250738585072011e-308", 2.2250738585072009e-308},
     {"non-ASCII after number", "3\xc3\xb1", 3.0},
     // The exponent alone passes the range; the digits starting after the point bring it back.
     {"digits after the point, exponent above the range", "0.1E+309", 1e308},
@@ -101,6 +105,15 @@ const TextRow kTexts[] = {
     {"rounded to 15", 123456789012345678.0, "1.23456789012346E+17"},
     {"subnormal", 4.9406564584124654e-324, "4.94065645841247E-324"},
     {"negative fraction", -2.25, "-2.25"},
+    // Rounded from the exact binary value: 9.999999999999995 is stored a little below the tie.
+    {"just below a tie", 9.999999999999995, "9.99999999999999"},
+    {"thirds round half up", 2.0 / 3.0, "0.666666666666667"},
+    {"rounding up adds a digit", 99999999999999.95, "100000000000000"},
+    {"rounding up reaches the exponent form", 999999999999999.5, "1E+15"},
+    {"many leading zeros", 0.00012345678901234568, "0.000123456789012346"},
+    {"smallest normal", 2.2250738585072014e-308, "2.2250738585072E-308"},
+    {"infinity, should one ever be written", std::numeric_limits<double>::infinity(), "INF"},
+    {"negative infinity", -std::numeric_limits<double>::infinity(), "-INF"},
 };
 
 void MeasureTable()

@@ -1,5 +1,6 @@
-// The web edition's conversions take the C library's strtod and snprintf. Whatever locale the
-// page asks for, they keep "." as the decimal point: emscripten's C library knows no other.
+// Emscripten's C library knows the "C" numeric locale alone, so the Spanish run of the
+// conversions' tables cannot be made there: whatever locale the page asks for, the conversions
+// keep "." as the decimal point.
 #include <doctest/doctest.h>
 
 #include "conversions.h"

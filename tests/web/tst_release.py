@@ -3,7 +3,7 @@
 visit, a new release taking over whole, locked down by its policy, asking nothing of any other
 origin, quiet in the console and keeping nothing but its own cache.
 
-Usage: tst_release.py SITE_DIR SOURCE_DIR VERSION
+Usage: tst_release.py SITE_DIR SOURCE_DIR VERSION BASE64_TOOL
 """
 import json
 import os
@@ -20,9 +20,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
 SITE_DIR, SOURCE_DIR = (os.path.abspath(a) for a in sys.argv[1:3])
-VERSION = sys.argv[3]
+VERSION, BASE64 = sys.argv[3], os.path.abspath(sys.argv[4])
 CACHE = "torvalen-%s-" % VERSION  # the release's cache: its version, then its files' digest
-del sys.argv[1:4]
+del sys.argv[1:5]
 from serve_web import serve  # noqa: E402
 
 CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
@@ -139,6 +139,7 @@ class ReleaseTest(unittest.TestCase):
         subprocess.run(["cmake", "-DSITE=" + s.site, "-DFILES=" + files, "-DVERSION=" + VERSION,
                         "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "window/sw.js.in"),
                         "-DOUTPUT=" + os.path.join(s.site, "sw.js"),
+                        "-DBASE64=" + BASE64,
                         "-P", os.path.join(SOURCE_DIR, "cmake/service_worker.cmake")], check=True)
         s.open()
         s.driver.set_script_timeout(30)

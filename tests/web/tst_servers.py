@@ -13,9 +13,10 @@ Each server runs in the foreground as this test's child, from a configuration wr
 around the shipped part (as LEAME.txt shows it), with its pid, logs and temporary files in
 WORK_DIR, and is ended by its pid.
 
-Usage: tst_servers.py BUILD_DIR SOURCE_DIR PAGE_PARTS VERSION WORK_DIR
+Usage: tst_servers.py BUILD_DIR SOURCE_DIR PAGE_PARTS VERSION WORK_DIR BASE64_TOOL
   BUILD_DIR  the web build, whose cpack makes the zip
   PAGE_PARTS the parts of index.html that the page writer made (for the newer release)
+  BASE64_TOOL the build's base64 writer, for the newer release's digests
   TORVALEN_TEST_PORTS=FIRST-LAST in the environment: the ports to use (else any free ones)
 """
 import fnmatch
@@ -40,9 +41,9 @@ from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 BUILD_DIR, SOURCE_DIR, PAGE_PARTS = (os.path.abspath(a) for a in sys.argv[1:4])
-VERSION, WORK = sys.argv[4], os.path.abspath(sys.argv[5])
+VERSION, WORK, BASE64 = sys.argv[4], os.path.abspath(sys.argv[5]), os.path.abspath(sys.argv[6])
 NEXT = VERSION + ".1"  # a bug-fix release after this one
-del sys.argv[1:6]
+del sys.argv[1:7]
 from serve_web import read_headers  # noqa: E402
 
 CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
@@ -83,13 +84,14 @@ def setUpModule():
     cmake_script("page.cmake", TEMPLATE=os.path.join(SOURCE_DIR, "window", "index.html.in"), PARTS=parts,
                  OUTPUT=os.path.join(new, "index.html"), TORVALEN_PROGRAM_NAME="TORVALEN", TORVALEN_VERSION_TEXT=NEXT,
                  TORVALEN_WEB_FACE=face, HEADERS_TEMPLATE=os.path.join(SOURCE_DIR, "window", "_headers.in"),
-                 HEADERS=os.path.join(new, "_headers"))
+                 HEADERS=os.path.join(new, "_headers"), BASE64=BASE64)
     cmake_script("server_configs.cmake", HEADERS=os.path.join(new, "_headers"),
                  OUTPUT_DIR=os.path.join(new, "servidores"), VERSION=NEXT)
     with open(os.path.join(old, "sw.js"), encoding="utf-8") as f:
         files = re.findall(r'^\s*\["([^"]+)", "sha256-', f.read(), re.M)
     cmake_script("service_worker.cmake", SITE=new, FILES=";".join(files), VERSION=NEXT,
-                 TEMPLATE=os.path.join(SOURCE_DIR, "window", "sw.js.in"), OUTPUT=os.path.join(new, "sw.js"))
+                 TEMPLATE=os.path.join(SOURCE_DIR, "window", "sw.js.in"), OUTPUT=os.path.join(new, "sw.js"),
+                 BASE64=BASE64)
     RELEASES[NEXT] = new
     assert policy(old) != policy(new), "the next release's policy is the same as this one's"
 

@@ -2,6 +2,7 @@
 
 #include "bytes.h"
 #include "image.h"
+#include "utf8.h"
 
 #include <charconv>
 #include <cstdio>
@@ -275,9 +276,7 @@ std::string ToCp1252(const std::string &utf8)
         return std::move(t.bytes);
     if (t.badChar == 0)
         throw ValueError("texto que no es UTF-8 válido");
-    std::size_t n = 1; // the bytes of the offending character, to show it
-    while (t.badOffset + n < utf8.size() && (static_cast<unsigned char>(utf8[t.badOffset + n]) & 0xC0) == 0x80)
-        ++n;
+    const std::size_t n = rt::Utf8At(utf8, t.badOffset).length; // the offending character's bytes, to show it
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(t.badChar));
     throw ValueError("el carácter " + Quoted(utf8.substr(t.badOffset, n)) + " (" + code + ") no cabe en Windows-1252");

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The figures and the conversions timed in each build, side by side: the plain timing program
+# (bench/timing.cpp, the same cases as the micro-benchmarks) natively, as built for Windows
+# under Wine and as built for the web under node, with each one's ratio to the Linux build
+# (goal: within 3x). Run after scripts/build.sh; scripts/bench.sh runs it last.
+#   bench/timing.sh [--linux PROGRAM] [--windows PROGRAM.exe] [--web PROGRAM.js]
+# A build whose program is missing gets an empty column.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/need.sh
+linux=build/bench/torvalen_bench_timing
+windows=build-win/bench/torvalen_bench_timing.exe
+web=build-web/bench/torvalen_bench_timing.js
+while [ $# -gt 0 ]; do
+  case $1 in
+    --linux) linux=$2; shift 2 ;;
+    --windows) windows=$2; shift 2 ;;
+    --web) web=$2; shift 2 ;;
+    *) echo "usage: bench/timing.sh [--linux PROGRAM] [--windows PROGRAM.exe] [--web PROGRAM.js]" >&2; exit 2 ;;
+  esac
+done
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+[ -x "$linux" ] || { echo "bench/timing.sh: no $linux: run scripts/build.sh first" >&2; exit 1; }
+"$linux" >"$logs/linux"
+if [ -f "$windows" ]; then
+  # In the Wine prefix and session that the start-up benchmark keeps in the Windows build.
+  scripts/wine.sh --prefix build-win/bench-wine "$windows" >"$logs/windows"
+fi
+if [ -f "$web" ]; then
+  need node nodejs
+  node --no-experimental-fetch "$web" >"$logs/web"
+fi
+touch "$logs/windows" "$logs/web"
+
+echo "== The figures and the conversions in each build: ns of one, fastest sample (goal: each within 3x of Linux)"
+# Each line of the program: the case's name in 36 columns, its nanoseconds, "ns".
+awk '
+  { name = substr($0, 1, 36); sub(/ +$/, "", name); ns[FILENAME, name] = $(NF - 1) }
+  FNR == NR { order[++n] = name }
+  function ratio(v, base) { return v == "" ? "" : sprintf("%.2fx", v / base) }
+  END {
+    printf "%-36s %12s %16s %8s %12s %8s\n", "", "Linux", "Windows (Wine)", "", "Web (node)", ""
+    for (i = 1; i <= n; ++i) {
+      k = order[i]; l = ns[ARGV[1], k]; w = ns[ARGV[2], k]; b = ns[ARGV[3], k]
+      printf "%-36s %12s %16s %8s %12s %8s\n", k, l, w, ratio(w, l), b, ratio(b, l)
+    }
+  }' "$logs/linux" "$logs/windows" "$logs/web"
