@@ -256,7 +256,8 @@ class PageTest(unittest.TestCase):
         # A made-up form in place of the window: a box, buttons "&Ñandú" and "&Óvalo", a menu
         # "&Úsese" with an item "&Árbol". Each key as a Spanish keyboard names it, or with no place.
         self.js("window.torvalenModule.showAccented()")
-        self.assertEqual(self.focused(), "Eco")
+        # The first control takes the focus after the browser's next frame.
+        WebDriverWait(self.driver, 5).until(lambda d: self.focused() == "Eco")
         rows = [("ñ", "Semicolon", "Ñandú"), ("Ñ", "Semicolon", "Ñandú"), ("ó", "", "Óvalo")]
         for key, code, caption in rows:
             with self.subTest(key="Alt+" + key):
