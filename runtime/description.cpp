@@ -7,6 +7,7 @@
 #include "runtime_error.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace rt {
 
@@ -105,7 +106,7 @@ private:
 
     void header();
     ObjectRecord &record(Phase phase);
-    void value(const PropertySchema &schema, ObjectRecord &rec);
+    PropertyValue value(const PropertySchema &schema);
 };
 
 void Reader::header()
@@ -205,7 +206,7 @@ ObjectRecord &Reader::record(Phase phase)
                          Hex(code));
         last = code;
         const std::size_t valueAt = pos_;
-        value(*schema, rec);
+        SetProperty(rec, *schema, value(*schema));
         visitor_.property(at, *schema, b_.subspan(valueAt, pos_ - valueAt), rec);
     }
     inRecord_ = false;
@@ -215,7 +216,7 @@ ObjectRecord &Reader::record(Phase phase)
     return d_.objects.back();
 }
 
-void Reader::value(const PropertySchema &schema, ObjectRecord &rec)
+PropertyValue Reader::value(const PropertySchema &schema)
 {
     const std::string of = std::string(" (") + schema.name + ")";
     switch (schema.form) {
@@ -224,36 +225,20 @@ void Reader::value(const PropertySchema &schema, ObjectRecord &rec)
         auto raw = bytes(n, std::to_string(n) + " bytes de texto" + of);
         if (const std::uint8_t z = u8("el byte 00 tras el texto" + of); z != 0)
             Fail(pos_ - 1, "el byte 00 tras el texto" + of + ", y dice " + Hex(z));
-        if (schema.field == Field::Caption)
-            rec.caption = text(raw);
-        else
-            rec.opaque.push_back({schema.code, {raw.begin(), raw.end()}});
-        return;
+        return text(raw);
     }
     case ValueForm::Flag: {
         const std::uint8_t f = u8("una marca 00 o FF" + of);
         if (f != 0x00 && f != 0xFF)
             Fail(pos_ - 1, "una marca 00 o FF" + of + ", y dice " + Hex(f));
-        const bool v = f == 0xFF;
-        if (schema.field == Field::Visible)
-            rec.visible = v;
-        else if (schema.field == Field::MultiLine)
-            rec.multiLine = v;
-        else if (schema.field == Field::AutoSize)
-            rec.autoSize = v;
-        else
-            rec.opensList = v;
-        return;
+        return f == 0xFF;
     }
     case ValueForm::Byte:
-        rec.alignment = u8("un byte" + of);
-        return;
+        return u8("un byte" + of);
     case ValueForm::TabIndex:
-        rec.tabIndex = u16("un índice de tabulación de 16 bits" + of);
-        return;
+        return int{u16("un índice de tabulación de 16 bits" + of)};
     case ValueForm::Colour:
-        rec.backColour = u32("un color de 32 bits" + of);
-        return;
+        return u32("un color de 32 bits" + of);
     case ValueForm::Place: {
         const std::string what = "un lugar de cuatro números de 16 bits" + of;
         need(8, what);
@@ -262,8 +247,7 @@ void Reader::value(const PropertySchema &schema, ObjectRecord &rec)
         p.top = static_cast<std::int16_t>(u16(what));
         p.width = static_cast<std::int16_t>(u16(what));
         p.height = static_cast<std::int16_t>(u16(what));
-        rec.place = p;
-        return;
+        return p;
     }
     case ValueForm::ClientPlace: {
         const std::string what = "un lugar de cuatro números de 32 bits" + of;
@@ -273,8 +257,7 @@ void Reader::value(const PropertySchema &schema, ObjectRecord &rec)
         p.top = static_cast<std::int32_t>(u32(what));
         p.width = static_cast<std::int32_t>(u32(what));
         p.height = static_cast<std::int32_t>(u32(what));
-        rec.place = p;
-        return;
+        return p;
     }
     case ValueForm::Font: {
         FontSpec f;
@@ -287,8 +270,7 @@ void Reader::value(const PropertySchema &schema, ObjectRecord &rec)
         f.size = u32("el tamaño de la fuente" + of);
         const std::uint8_t n = u8("la longitud del nombre de la fuente" + of);
         f.name = text(bytes(n, "el nombre de la fuente, de " + std::to_string(n) + " bytes" + of));
-        rec.font = std::move(f);
-        return;
+        return f;
     }
     case ValueForm::Picture: {
         const std::size_t at = pos_;
@@ -309,15 +291,14 @@ void Reader::value(const PropertySchema &schema, ObjectRecord &rec)
         auto image = bytes(imageLength, "el BMP");
         if (image[0] != 'B' || image[1] != 'M')
             Fail(pos_ - imageLength, "un BMP que empiece por 42 4D («BM»), y dice " + HexBytes(image.first(2)));
-        rec.picture.assign(image.begin(), image.end());
-        return;
+        return std::vector<std::uint8_t>(image.begin(), image.end());
     }
     case ValueForm::FourBytes: {
         auto raw = bytes(4, "4 bytes" + of);
-        rec.opaque.push_back({schema.code, {raw.begin(), raw.end()}});
-        return;
+        return std::vector<std::uint8_t>(raw.begin(), raw.end());
     }
     }
+    throw std::logic_error("a value form the reader cannot read");
 }
 
 Description Reader::read()

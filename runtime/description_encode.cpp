@@ -31,25 +31,6 @@ std::string Cp1252(const ObjectRecord &o, std::string_view utf8, const char *wha
     return std::move(t.bytes);
 }
 
-bool Has(const ObjectRecord &o, Field f)
-{
-    switch (f) {
-    case Field::Caption: return o.caption.has_value();
-    case Field::Place: return o.place.has_value();
-    case Field::Visible: return o.visible.has_value();
-    case Field::TabIndex: return o.tabIndex.has_value();
-    case Field::BackColour: return o.backColour.has_value();
-    case Field::MultiLine: return o.multiLine.has_value();
-    case Field::Font: return o.font.has_value();
-    case Field::Alignment: return o.alignment.has_value();
-    case Field::AutoSize: return o.autoSize.has_value();
-    case Field::Picture: return !o.picture.empty();
-    case Field::OpensList: return o.opensList.has_value();
-    case Field::Opaque: return !o.opaque.empty();
-    }
-    return false;
-}
-
 class Writer {
 public:
     std::vector<std::uint8_t> out;
@@ -75,61 +56,44 @@ public:
 
 void Writer::value(const ObjectRecord &o, const PropertySchema &s)
 {
+    const PropertyValue v = GetProperty(o, s);
     switch (s.form) {
     case ValueForm::Text:
-        if (s.field == Field::Caption) {
-            text(o, Cp1252(o, *o.caption, s.name), s.name);
-        } else {
-            const auto &raw = [&]() -> const OpaqueProperty & {
-                for (const auto &p : o.opaque)
-                    if (p.code == s.code)
-                        return p;
-                throw std::logic_error("opaque property vanished");
-            }();
-            text(o, std::string_view(reinterpret_cast<const char *>(raw.bytes.data()), raw.bytes.size()), s.name);
-        }
+        text(o, Cp1252(o, std::get<std::string>(v), s.name), s.name);
         return;
-    case ValueForm::Flag: {
-        bool v = false;
-        if (s.field == Field::Visible)
-            v = *o.visible;
-        else if (s.field == Field::MultiLine)
-            v = *o.multiLine;
-        else if (s.field == Field::AutoSize)
-            v = *o.autoSize;
-        else
-            v = *o.opensList;
-        u8(v ? 0xFF : 0x00);
+    case ValueForm::Flag:
+        u8(std::get<bool>(v) ? 0xFF : 0x00);
+        return;
+    case ValueForm::Byte:
+        u8(std::get<std::uint8_t>(v));
+        return;
+    case ValueForm::TabIndex: {
+        const int t = std::get<int>(v);
+        if (t < 0 || t > 0xFFFF)
+            Bad(o, "TabIndex fuera de 0..65535");
+        u16(static_cast<std::uint16_t>(t));
         return;
     }
-    case ValueForm::Byte:
-        u8(*o.alignment);
-        return;
-    case ValueForm::TabIndex:
-        if (*o.tabIndex < 0 || *o.tabIndex > 0xFFFF)
-            Bad(o, "TabIndex fuera de 0..65535");
-        u16(static_cast<std::uint16_t>(*o.tabIndex));
-        return;
     case ValueForm::Colour:
-        u32(*o.backColour);
+        u32(std::get<std::uint32_t>(v));
         return;
     case ValueForm::Place: {
-        const Place &p = *o.place;
-        for (std::int32_t v : {p.left, p.top, p.width, p.height}) {
-            if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-                Bad(o, std::string(s.name) + ": " + std::to_string(v) + " no cabe en 16 bits con signo");
-            u16(static_cast<std::uint16_t>(v));
+        const Place &p = std::get<Place>(v);
+        for (std::int32_t n : {p.left, p.top, p.width, p.height}) {
+            if (n < std::numeric_limits<std::int16_t>::min() || n > std::numeric_limits<std::int16_t>::max())
+                Bad(o, std::string(s.name) + ": " + std::to_string(n) + " no cabe en 16 bits con signo");
+            u16(static_cast<std::uint16_t>(n));
         }
         return;
     }
     case ValueForm::ClientPlace: {
-        const Place &p = *o.place;
-        for (std::int32_t v : {p.left, p.top, p.width, p.height})
-            u32(static_cast<std::uint32_t>(v));
+        const Place &p = std::get<Place>(v);
+        for (std::int32_t n : {p.left, p.top, p.width, p.height})
+            u32(static_cast<std::uint32_t>(n));
         return;
     }
     case ValueForm::Font: {
-        const FontSpec &f = *o.font;
+        const FontSpec &f = std::get<FontSpec>(v);
         if (f.version != 1)
             Bad(o, "la versión de la fuente ha de ser 1");
         const std::string name = Cp1252(o, f.name, "el nombre de la fuente");
@@ -145,7 +109,7 @@ void Writer::value(const ObjectRecord &o, const PropertySchema &s)
         return;
     }
     case ValueForm::Picture: {
-        const auto &img = o.picture;
+        const auto &img = std::get<std::vector<std::uint8_t>>(v);
         if (img.size() < 2 || img[0] != 'B' || img[1] != 'M')
             Bad(o, "la imagen no es un BMP (no empieza por «BM»)");
         if (img.size() > 0xFFFFFFFFu - 8)
@@ -156,28 +120,26 @@ void Writer::value(const ObjectRecord &o, const PropertySchema &s)
         bytes(img);
         return;
     }
-    case ValueForm::FourBytes:
-        for (const auto &p : o.opaque)
-            if (p.code == s.code) {
-                if (p.bytes.size() != 4)
-                    Bad(o, std::string(s.name) + ": se esperaban 4 bytes");
-                bytes(p.bytes);
-            }
+    case ValueForm::FourBytes: {
+        const auto &raw = std::get<std::vector<std::uint8_t>>(v);
+        if (raw.size() != 4)
+            Bad(o, std::string(s.name) + ": se esperaban 4 bytes");
+        bytes(raw);
         return;
     }
+    }
+    throw std::logic_error("a value form the writer cannot write");
 }
 
 void Writer::record(const ObjectRecord &o)
 {
     // Every stored member must have a code for this kind, or it would be lost without a word.
-    for (Field f : {Field::Caption, Field::Place, Field::Visible, Field::TabIndex, Field::BackColour,
-                    Field::MultiLine, Field::Font, Field::Alignment, Field::AutoSize, Field::Picture,
-                    Field::OpensList}) {
-        if (!Has(o, f))
+    for (const auto &other : PropertySchemas()) {
+        if (other.kind == o.kind || other.field == Field::Opaque || !HasProperty(o, other))
             continue;
         bool known = false;
         for (const auto &s : PropertySchemas())
-            known = known || (s.kind == o.kind && s.field == f);
+            known = known || (s.kind == o.kind && s.field == other.field);
         if (!known)
             Bad(o, std::string("una propiedad que un ") + KindName(o.kind) + " no guarda");
     }
@@ -203,8 +165,7 @@ void Writer::record(const ObjectRecord &o)
     for (const auto &s : PropertySchemas()) {
         if (s.kind != o.kind)
             continue;
-        const bool present = s.field == Field::Opaque ? opaqueCodes.count(s.code) > 0 : Has(o, s.field);
-        if (!present)
+        if (!HasProperty(o, s))
             continue;
         u8(s.code);
         value(o, s);

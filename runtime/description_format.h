@@ -6,6 +6,7 @@
 #include "description.h"
 
 #include <stdexcept>
+#include <variant>
 
 namespace rt {
 
@@ -44,7 +45,7 @@ enum class ValueForm : std::uint8_t {
     FourBytes,
 };
 
-// The ObjectRecord member a property fills.
+// The ObjectRecord member a property fills; description_schema.cpp says how to reach each.
 enum class Field : std::uint8_t {
     Caption, Place, Visible, TabIndex, BackColour, MultiLine, Font, Alignment, AutoSize,
     Picture, OpensList, Opaque,
@@ -62,6 +63,22 @@ struct PropertySchema {
 std::span<const PropertySchema> PropertySchemas();
 const PropertySchema *FindProperty(Kind kind, std::uint8_t code);
 const PropertySchema *FindProperty(Kind kind, std::string_view name);
+
+// ---- The record's members, by field ----
+
+// A property's value as the reader, the writer and the layout compiler pass it. Its form says
+// which alternative: Text a UTF-8 string, Flag bool, Byte std::uint8_t, TabIndex int, Colour
+// std::uint32_t, Place and ClientPlace Place, Font FontSpec, Picture and FourBytes the bytes.
+using PropertyValue =
+    std::variant<bool, std::uint8_t, int, std::uint32_t, std::string, Place, FontSpec, std::vector<std::uint8_t>>;
+
+// The one way to the member of ObjectRecord that a property fills: whether `record` stores it,
+// its value there (it must be stored) and storing a value, which must be of the property's
+// form. A property the program leaves alone is kept by its code in ObjectRecord::opaque, as the
+// bytes stored.
+bool HasProperty(const ObjectRecord &record, const PropertySchema &schema);
+PropertyValue GetProperty(const ObjectRecord &record, const PropertySchema &schema);
+void SetProperty(ObjectRecord &record, const PropertySchema &schema, PropertyValue value);
 
 // "PictureBox", "Label", "TextBox", "CommandButton", "Window", "Menu".
 const char *KindName(Kind kind);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
+#include <type_traits>
 
 namespace rt {
 
@@ -48,6 +50,126 @@ constexpr PropertySchema kSchemas[] = {
     {K::Menu, 0x03, V::Text, F::Caption, "Caption"},
     {K::Menu, 0x07, V::Flag, F::OpensList, "OpensList"},
 };
+
+// ---- Each field's member ----
+
+template <typename T, typename... Ts> constexpr std::size_t IndexIn(const std::variant<Ts...> *)
+{
+    std::size_t i = 0;
+    (void)((std::is_same_v<T, Ts> ? true : (++i, false)) || ...);
+    return i;
+}
+
+// The alternative of PropertyValue that holds a T.
+template <typename T> constexpr std::size_t kValueOf = IndexIn<T>(static_cast<const PropertyValue *>(nullptr));
+constexpr std::size_t kAnyForm = std::variant_size_v<PropertyValue>;
+
+constexpr std::size_t ValueOf(ValueForm form)
+{
+    switch (form) {
+    case V::Text: return kValueOf<std::string>;
+    case V::Flag: return kValueOf<bool>;
+    case V::Byte: return kValueOf<std::uint8_t>;
+    case V::TabIndex: return kValueOf<int>;
+    case V::Colour: return kValueOf<std::uint32_t>;
+    case V::Place:
+    case V::ClientPlace: return kValueOf<Place>;
+    case V::Font: return kValueOf<FontSpec>;
+    case V::Picture:
+    case V::FourBytes: return kValueOf<std::vector<std::uint8_t>>;
+    }
+    throw std::logic_error("a value form without a type");
+}
+
+struct FieldAccess {
+    std::size_t value; // the alternative of PropertyValue its member holds; kAnyForm: the form's
+    bool (*has)(const ObjectRecord &, const PropertySchema &);
+    PropertyValue (*get)(const ObjectRecord &, const PropertySchema &);
+    void (*set)(ObjectRecord &, const PropertySchema &, PropertyValue &&);
+};
+
+// A field kept in a std::optional member of ObjectRecord.
+template <auto Member> constexpr FieldAccess kOptional = [] {
+    using T = typename std::remove_reference_t<decltype(std::declval<ObjectRecord &>().*Member)>::value_type;
+    return FieldAccess{
+        kValueOf<T>,
+        [](const ObjectRecord &o, const PropertySchema &) { return (o.*Member).has_value(); },
+        [](const ObjectRecord &o, const PropertySchema &) { return PropertyValue(*(o.*Member)); },
+        [](ObjectRecord &o, const PropertySchema &, PropertyValue &&v) { o.*Member = std::get<T>(std::move(v)); },
+    };
+}();
+
+// The picture: a whole BMP, none when empty.
+constexpr FieldAccess kPicture{
+    kValueOf<std::vector<std::uint8_t>>,
+    [](const ObjectRecord &o, const PropertySchema &) { return !o.picture.empty(); },
+    [](const ObjectRecord &o, const PropertySchema &) { return PropertyValue(o.picture); },
+    [](ObjectRecord &o, const PropertySchema &, PropertyValue &&v) {
+        o.picture = std::get<std::vector<std::uint8_t>>(std::move(v));
+    },
+};
+
+const OpaqueProperty *OpaqueOf(const ObjectRecord &o, std::uint8_t code)
+{
+    for (const auto &p : o.opaque)
+        if (p.code == code)
+            return &p;
+    return nullptr;
+}
+
+// Values the program leaves alone, by their code, as the bytes stored; a text is passed as
+// UTF-8 like any other, and every byte of the code page has a character, so none is lost.
+constexpr FieldAccess kOpaque{
+    kAnyForm,
+    [](const ObjectRecord &o, const PropertySchema &s) { return OpaqueOf(o, s.code) != nullptr; },
+    [](const ObjectRecord &o, const PropertySchema &s) {
+        const OpaqueProperty *p = OpaqueOf(o, s.code);
+        if (!p)
+            throw std::logic_error("opaque property vanished");
+        if (s.form == V::Text)
+            return PropertyValue(Utf8FromCp1252(std::string_view(reinterpret_cast<const char *>(p->bytes.data()), p->bytes.size())));
+        return PropertyValue(p->bytes);
+    },
+    [](ObjectRecord &o, const PropertySchema &s, PropertyValue &&v) {
+        if (s.form != V::Text) {
+            o.opaque.push_back({s.code, std::get<std::vector<std::uint8_t>>(std::move(v))});
+            return;
+        }
+        const Cp1252Text t = Cp1252FromUtf8(std::get<std::string>(v));
+        if (!t.ok())
+            throw std::invalid_argument(std::string(s.name) + ": a text outside Windows-1252");
+        o.opaque.push_back({s.code, {t.bytes.begin(), t.bytes.end()}});
+    },
+};
+
+// The one table of fields: a new property's member is added here, and nowhere else.
+constexpr const FieldAccess &AccessOf(Field field)
+{
+    switch (field) {
+    case F::Caption: return kOptional<&ObjectRecord::caption>;
+    case F::Place: return kOptional<&ObjectRecord::place>;
+    case F::Visible: return kOptional<&ObjectRecord::visible>;
+    case F::TabIndex: return kOptional<&ObjectRecord::tabIndex>;
+    case F::BackColour: return kOptional<&ObjectRecord::backColour>;
+    case F::MultiLine: return kOptional<&ObjectRecord::multiLine>;
+    case F::Font: return kOptional<&ObjectRecord::font>;
+    case F::Alignment: return kOptional<&ObjectRecord::alignment>;
+    case F::AutoSize: return kOptional<&ObjectRecord::autoSize>;
+    case F::Picture: return kPicture;
+    case F::OpensList: return kOptional<&ObjectRecord::opensList>;
+    case F::Opaque: return kOpaque;
+    }
+    throw std::logic_error("a field without a member");
+}
+
+constexpr bool FormsFitFields()
+{
+    for (const auto &s : kSchemas)
+        if (const std::size_t v = AccessOf(s.field).value; v != kAnyForm && v != ValueOf(s.form))
+            return false;
+    return true;
+}
+static_assert(FormsFitFields(), "a property's form must read into its field's member");
 
 struct KindEntry {
     Kind kind;
@@ -105,6 +227,23 @@ const PropertySchema *FindProperty(Kind kind, std::string_view name)
         if (s.kind == kind && name == s.name)
             return &s;
     return nullptr;
+}
+
+bool HasProperty(const ObjectRecord &record, const PropertySchema &schema)
+{
+    return AccessOf(schema.field).has(record, schema);
+}
+
+PropertyValue GetProperty(const ObjectRecord &record, const PropertySchema &schema)
+{
+    return AccessOf(schema.field).get(record, schema);
+}
+
+void SetProperty(ObjectRecord &record, const PropertySchema &schema, PropertyValue value)
+{
+    if (value.index() != ValueOf(schema.form))
+        throw std::logic_error(std::string(schema.name) + ": a value of another form");
+    AccessOf(schema.field).set(record, schema, std::move(value));
 }
 
 const char *KindName(Kind kind)

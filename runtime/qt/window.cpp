@@ -89,6 +89,89 @@ QAccessible::Role ToQt(Role role)
     return QAccessible::NoRole;
 }
 
+// What a control's widget is made with besides its plan: the surface it stands on, and how its
+// events reach the form. The connections take the window as their context: they end with it.
+struct Making {
+    QWidget *surface;
+    QObject *window;
+    Form &form;
+    QObject *altFilter;                   // for a box: drops Alt+letters no access key took
+    CommandButton::BareLetter bareLetter; // for a button: a letter typed alone while it has the focus
+
+    // The control's `event` goes to the form whenever `signal` fires, if the form handles it.
+    template <typename Widget, typename Signal>
+    void bind(Widget *widget, Signal signal, const ControlPlan &c, Event event) const
+    {
+        if (form.Bound(c.number, event))
+            QObject::connect(widget, signal, window,
+                             [&form = form, number = c.number, event] { form.Deliver(number, event); });
+    }
+};
+
+QWidget *MakeButton(const ControlPlan &c, const Making &m)
+{
+    auto *button = new CommandButton(Q(c.caption.marked), m.bareLetter, m.surface);
+    button->setAutoDefault(false);
+    m.bind(button, &QAbstractButton::clicked, c, Event::Click);
+    return button;
+}
+
+// What both kinds of box take alike.
+void DressBox(QWidget *box, const ControlPlan &c, const Making &m)
+{
+    box->installEventFilter(m.altFilter);
+    if (c.back) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, ToQColor(*c.back));
+        box->setPalette(palette);
+    }
+}
+
+QWidget *MakeResultBox(const ControlPlan &c, const Making &m)
+{
+    auto *box = new ResultBox(c.selectOnTab, m.surface);
+    m.bind(box, &QPlainTextEdit::textChanged, c, Event::Change);
+    DressBox(box, c, m);
+    return box;
+}
+
+QWidget *MakeTextBox(const ControlPlan &c, const Making &m)
+{
+    auto *box = new TextBox(c.selectOnTab, m.surface);
+    box->setMaxLength(std::numeric_limits<int>::max()); // Qt would cut at 32767
+    m.bind(box, &QLineEdit::textChanged, c, Event::Change);
+    DressBox(box, c, m);
+    return box;
+}
+
+QWidget *MakeLabel(const ControlPlan &c, const Making &m)
+{
+    // With no buddy a label reads no marks: its caption as shown, "&" and all.
+    auto *label = new QLabel(Q(c.caption.shown), m.surface);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignTop | ToQt(c.align));
+    return label;
+}
+
+QWidget *MakePictureBox(const ControlPlan &c, const Making &m)
+{
+    auto *box = new PictureBox(ToQt(c.role), m.surface);
+    box->setPicture(PictureOf(c.picture));
+    return box;
+}
+
+QWidget *MakeWidget(const ControlPlan &c, const Making &m)
+{
+    switch (c.kind) {
+    case ControlKind::Button: return MakeButton(c, m);
+    case ControlKind::ResultBox: return MakeResultBox(c, m);
+    case ControlKind::TextBox: return MakeTextBox(c, m);
+    case ControlKind::Label: return MakeLabel(c, m);
+    case ControlKind::PictureBox: return MakePictureBox(c, m);
+    }
+    throw RuntimeError(ErrorNumber::Internal, "Tipo de control desconocido: " + c.name);
+}
+
 } // namespace
 
 void UseInterfaceFont(const WindowPlan &plan)
@@ -116,8 +199,28 @@ void Window::Build()
     surface_->setObjectName(QStringLiteral("surface"));
     setCentralWidget(surface_);
     auto *altFilter = new AltLetterFilter(this);
+    MakeMenus();
 
-    for (const MenuPlan &m : plan.menus) {
+    // A hidden control gets no widget: a hidden widget would still stand in the accessibility
+    // tree, where any client could press it.
+    std::vector<QWidget *> widgets(plan.controls.size(), nullptr);
+    for (const int index : plan.makingOrder())
+        widgets[std::size_t(index)] = MakeControl(index, altFilter);
+
+    QWidget *previous = nullptr;
+    for (const int index : plan.tabOrder) {
+        QWidget *widget = widgets[std::size_t(index)];
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+    if (plan.firstFocus >= 0)
+        firstFocus_ = widgets[std::size_t(plan.firstFocus)];
+}
+
+void Window::MakeMenus()
+{
+    for (const MenuPlan &m : form_.plan().menus) {
         QMenu *menu = menuBar()->addMenu(Q(m.caption.marked));
         menu->setObjectName(Q(m.name));
         for (const MenuItemPlan &i : m.items) {
@@ -130,90 +233,29 @@ void Window::Build()
             }
         }
     }
+}
 
-    std::vector<QWidget *> widgets(plan.controls.size(), nullptr);
-    // A hidden control gets no widget: a hidden widget would still stand in the accessibility
-    // tree, where any client could press it.
-    for (const int index : plan.makingOrder()) {
-        const ControlPlan &c = plan.controls[std::size_t(index)];
-        const QString name = Q(c.name);
-        const bool clicks = form_.Bound(c.number, Event::Click);
-        const bool changes = form_.Bound(c.number, Event::Change);
-        const int number = c.number;
-        const auto deliver = [this, number](Event event) { return [this, number, event] { form_.Deliver(number, event); }; };
-        QWidget *widget = nullptr;
-        switch (c.kind) {
-        case ControlKind::Button: {
-            auto *button = new CommandButton(
-                Q(c.caption.marked), [this, index](char32_t key) { return PressBareLetter(index, key); }, surface_);
-            button->setAutoDefault(false);
-            if (clicks)
-                connect(button, &QAbstractButton::clicked, this, deliver(Event::Click));
-            widget = button;
-            break;
-        }
-        case ControlKind::ResultBox: {
-            auto *box = new ResultBox(c.selectOnTab, surface_);
-            if (changes)
-                connect(box, &QPlainTextEdit::textChanged, this, deliver(Event::Change));
-            widget = box;
-            break;
-        }
-        case ControlKind::TextBox: {
-            auto *box = new TextBox(c.selectOnTab, surface_);
-            box->setMaxLength(std::numeric_limits<int>::max()); // Qt would cut at 32767
-            if (changes)
-                connect(box, &QLineEdit::textChanged, this, deliver(Event::Change));
-            widget = box;
-            break;
-        }
-        case ControlKind::Label: {
-            // With no buddy a label reads no marks: its caption as shown, "&" and all.
-            auto *label = new QLabel(Q(c.caption.shown), surface_);
-            label->setTextFormat(Qt::PlainText);
-            label->setAlignment(Qt::AlignTop | ToQt(c.align));
-            widget = label;
-            break;
-        }
-        case ControlKind::PictureBox: {
-            auto *box = new PictureBox(ToQt(c.role), surface_);
-            box->setPicture(PictureOf(c.picture));
-            widget = box;
-            break;
-        }
-        }
+QWidget *Window::MakeControl(int index, QObject *altFilter)
+{
+    const ControlPlan &c = form_.plan().controls[std::size_t(index)];
+    const Making making{surface_, this, form_, altFilter,
+                        [this, index](char32_t key) { return PressBareLetter(index, key); }};
+    QWidget *widget = MakeWidget(c, making);
 
-        widget->setObjectName(name);
-        if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) {
-            widget->installEventFilter(altFilter);
-            if (c.back) {
-                QPalette palette = widget->palette();
-                palette.setColor(QPalette::Base, ToQColor(*c.back));
-                widget->setPalette(palette);
-            }
-        }
-        if (c.font)
-            widget->setFont(ToQFont(*c.font, widget->font()));
-        widget->setGeometry(ToQRect(c.rect));
-        if (c.fitToCaption)
-            widget->resize(widget->sizeHint()); // fits the caption, keeping the stored top-left
-        if (!c.spokenByCaption)
-            widget->setAccessibleName(Q(c.spokenName));
-        if (!c.spokenDescription.empty())
-            widget->setAccessibleDescription(Q(c.spokenDescription));
-        controls_.insert(name, widget);
-        widgets[std::size_t(index)] = widget;
-    }
-
-    QWidget *previous = nullptr;
-    for (const int index : plan.tabOrder) {
-        QWidget *widget = widgets[std::size_t(index)];
-        if (previous)
-            setTabOrder(previous, widget);
-        previous = widget;
-    }
-    if (plan.firstFocus >= 0)
-        firstFocus_ = widgets[std::size_t(plan.firstFocus)];
+    // What every kind takes alike from its plan.
+    const QString name = Q(c.name);
+    widget->setObjectName(name);
+    if (c.font)
+        widget->setFont(ToQFont(*c.font, widget->font()));
+    widget->setGeometry(ToQRect(c.rect));
+    if (c.fitToCaption)
+        widget->resize(widget->sizeHint()); // fits the caption, keeping the stored top-left
+    if (!c.spokenByCaption)
+        widget->setAccessibleName(Q(c.spokenName));
+    if (!c.spokenDescription.empty())
+        widget->setAccessibleDescription(Q(c.spokenDescription));
+    controls_.insert(name, widget);
+    return widget;
 }
 
 void Window::ShowAtStart()

@@ -54,6 +54,9 @@ signals:
 
 private:
     void Build();
+    void MakeMenus();
+    // The widget of the plan's control `index`, placed, named and wired to the form.
+    QWidget *MakeControl(int index, QObject *altFilter);
     // A bare letter typed while control `focused` has the focus: presses the button the plan's
     // rules say, if any; true when one was pressed.
     bool PressBareLetter(int focused, char32_t key);

@@ -32,18 +32,6 @@ constexpr KindEntry kKinds[] = {
     {rt::Kind::Label, "label"},   {rt::Kind::PictureBox, "picture"},   {rt::Kind::Menu, "menu"},
 };
 
-struct KeyEntry {
-    rt::Field field;
-    const char *key;
-};
-
-constexpr KeyEntry kKeys[] = {
-    {rt::Field::Caption, "caption"},      {rt::Field::Place, "place"},         {rt::Field::Visible, "visible"},
-    {rt::Field::TabIndex, "tab"},         {rt::Field::BackColour, "background"}, {rt::Field::MultiLine, "multiline"},
-    {rt::Field::Font, "font"},            {rt::Field::Alignment, "align"},     {rt::Field::AutoSize, "autosize"},
-    {rt::Field::Picture, "image"},
-};
-
 constexpr const char *kIdentifierKeys[3] = {"first", "second", "type"};
 constexpr std::uint8_t kCentred = 2;
 
@@ -337,6 +325,7 @@ private:
     int addObject(const std::string &word, const std::string &name, rt::Kind kind, int parent);
     void identifierValue(const std::string &key, std::string_view value);
     void objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::string_view value);
+    rt::PropertyValue read(ValueCursor &c, const rt::ObjectRecord &o, const rt::PropertySchema &s);
 };
 
 int Parser::addObject(const std::string &word, const std::string &name, rt::Kind kind, int parent)
@@ -450,36 +439,26 @@ void Parser::identifierValue(const std::string &key, std::string_view value)
 
 void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::string_view value)
 {
-    using rt::Field;
-    using rt::ValueForm;
     ValueCursor c(value);
+    rt::SetProperty(o, s, read(c, o, s));
+    c.end();
+}
+
+rt::PropertyValue Parser::read(ValueCursor &c, const rt::ObjectRecord &o, const rt::PropertySchema &s)
+{
+    using rt::ValueForm;
     switch (s.form) {
     case ValueForm::Text: {
-        const std::string t = c.quoted();
-        const std::string bytes = ToCp1252(t);
-        if (bytes.size() > 0xFFFF)
+        std::string t = c.quoted();
+        if (ToCp1252(t).size() > 0xFFFF)
             throw ValueError("texto de más de 65535 bytes");
-        if (s.field == Field::Caption)
-            o.caption = t;
-        else
-            o.opaque.push_back({s.code, {bytes.begin(), bytes.end()}});
-        break;
+        return t;
     }
-    case ValueForm::Flag: {
-        const bool v = c.flag();
-        switch (s.field) {
-        case Field::Visible: o.visible = v; break;
-        case Field::MultiLine: o.multiLine = v; break;
-        case Field::AutoSize: o.autoSize = v; break;
-        default: o.opensList = v; break;
-        }
-        break;
-    }
+    case ValueForm::Flag:
+        return c.flag();
     case ValueForm::Byte: {
         const std::string w = c.word();
-        o.alignment = w == "centre" ? kCentred
-                                    : static_cast<std::uint8_t>(ValueCursor::integerOf(w, 0, 255, PropertyKey(s)));
-        break;
+        return w == "centre" ? kCentred : static_cast<std::uint8_t>(ValueCursor::integerOf(w, 0, 255, PropertyKey(s)));
     }
     case ValueForm::TabIndex: {
         const int t = static_cast<int>(c.integer(0, 0xFFFF, PropertyKey(s)));
@@ -488,12 +467,10 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
                              Quoted(layout_.description.objects[it->second].name) + " (línea " +
                              std::to_string(layout_.lines[it->second]) + ")");
         tabIndexes_[t] = o.number;
-        o.tabIndex = t;
-        break;
+        return t;
     }
     case ValueForm::Colour:
-        o.backColour = c.colour();
-        break;
+        return c.colour();
     case ValueForm::Place:
     case ValueForm::ClientPlace: {
         const bool wide = s.form == ValueForm::ClientPlace;
@@ -507,8 +484,7 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
                 c.comma();
             *parts[k] = static_cast<std::int32_t>(c.integer(lo, hi, kParts[k]));
         }
-        o.place = p;
-        break;
+        return p;
     }
     case ValueForm::Font: {
         rt::FontSpec f;
@@ -527,8 +503,7 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
                 f.style = static_cast<std::uint8_t>(c.integer(0, 0xFF, "style"));
             }
         }
-        o.font = std::move(f);
-        break;
+        return f;
     }
     case ValueForm::Picture: {
         const std::string name = c.peek('"') ? c.quoted() : c.word();
@@ -547,14 +522,12 @@ void Parser::objectValue(rt::ObjectRecord &o, const rt::PropertySchema &s, std::
         if (rt::DecodeBmp(bytes).empty())
             throw ValueError("la imagen " + Quoted(name) +
                              " no es un BMP sin comprimir de 1, 4, 8, 24 o 32 bits, o está dañada");
-        o.picture = std::move(bytes);
-        break;
+        return bytes;
     }
     case ValueForm::FourBytes:
-        o.opaque.push_back({s.code, c.hexBytes(4)});
-        break;
+        return c.hexBytes(4);
     }
-    c.end();
+    throw std::logic_error("a value form the layout cannot say");
 }
 
 void Parser::property(int indent, std::string_view keyText, std::string_view value)
@@ -643,15 +616,26 @@ const char *KindWord(rt::Kind kind, bool menuItem)
 
 std::string PropertyKey(const rt::PropertySchema &schema)
 {
-    if (schema.field == rt::Field::Opaque) {
+    using rt::Field;
+    switch (schema.field) {
+    case Field::Caption: return "caption";
+    case Field::Place: return "place";
+    case Field::Visible: return "visible";
+    case Field::TabIndex: return "tab";
+    case Field::BackColour: return "background";
+    case Field::MultiLine: return "multiline";
+    case Field::Font: return "font";
+    case Field::Alignment: return "align";
+    case Field::AutoSize: return "autosize";
+    case Field::Picture: return "image";
+    case Field::OpensList: return {}; // said by nesting items under the menu
+    case Field::Opaque: {
         char key[8];
         std::snprintf(key, sizeof key, "raw %02X", schema.code);
         return key;
     }
-    for (const auto &k : kKeys)
-        if (k.field == schema.field)
-            return k.key;
-    return {};
+    }
+    throw std::logic_error("a property without a key");
 }
 
 Layout ParseLayout(std::string_view text, const std::string &file, const PictureLoader &loadPicture)
