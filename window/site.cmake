@@ -1,6 +1,6 @@
 # The web edition's site: one folder of static files, build-web/site/, with the page, the one
 # script module and its .wasm, and the icons, all from this origin (torvalen_add_page, in
-# cmake/Web.cmake, makes the page and the program; the test page in tests/web is another).
+# runtime/web/Web.cmake, makes the page and the program; the test page in tests/web is another).
 
 set(TORVALEN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 torvalen_add_page(torvalen ${TORVALEN_SITE_DIR} HEADERS ${TORVALEN_SITE_DIR}/_headers)

@@ -13,7 +13,7 @@ set(TORVALEN_WEB_FACE "#EFEFEF")
 
 # torvalen_add_page(TARGET DIR [SOURCES src...] [START file.js] [HEADERS file]): the program as
 # an ES module in DIR, which starts it when loaded (START: the script appended to do so), with
-# index.html beside it, which holds the form's elements from the start (cmake/page.cmake), and
+# index.html beside it, which holds the form's elements from the start (page.cmake, here), and
 # HEADERS, the lines a server adds to it. The target's TORVALEN_LINK_TRACE is the linker's list
 # of what it took, the libraries among them; TORVALEN_PAGE_PARTS, the page writer's parts.
 function(torvalen_add_page target dir)
