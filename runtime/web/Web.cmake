@@ -13,6 +13,10 @@ torvalen_import_host_tools("The web edition")
 # app's title bar and splash, and the ground of its maskable icon.
 set(TORVALEN_WEB_FACE "#EFEFEF")
 
+# The site's files are named after the program, in lower case: its script module and .wasm,
+# its icons and its manifest.
+string(TOLOWER "${TORVALEN_PROGRAM_NAME}" TORVALEN_WEB_STEM)
+
 # This folder: the steps below run its scripts from wherever they are called, and a site names
 # the host's templates through it.
 set(TORVALEN_WEB_HOST_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -40,7 +44,7 @@ function(torvalen_write_page)
     COMMAND ${TORVALEN_PAGEGEN} ${P_PARTS}
     COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${P_TEMPLATE} -DPARTS=${P_PARTS}
             -DOUTPUT=${P_DIR}/index.html -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME}
-            -DTORVALEN_VERSION_TEXT=${TORVALEN_VERSION_TEXT}
+            -DTORVALEN_WEB_STEM=${TORVALEN_WEB_STEM} -DTORVALEN_VERSION_TEXT=${TORVALEN_VERSION_TEXT}
             -DTORVALEN_WEB_FACE=${P_FACE} -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}> ${headers}
             -P ${TORVALEN_WEB_HOST_DIR}/page.cmake
     DEPENDS ${TORVALEN_PAGEGEN} ${TORVALEN_BASE64} ${P_TEMPLATE} ${P_HEADERS_TEMPLATE}
@@ -76,6 +80,7 @@ function(torvalen_service_worker)
     COMMAND ${CMAKE_COMMAND} -DSITE=${S_SITE} "-DFILES=${S_FILES}"
             -DVERSION=${TORVALEN_VERSION_TEXT} -DTEMPLATE=${S_TEMPLATE}
             -DOUTPUT=${S_SITE}/sw.js -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}>
+            -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME} -DTORVALEN_WEB_STEM=${TORVALEN_WEB_STEM}
             -P ${TORVALEN_WEB_HOST_DIR}/service_worker.cmake
     DEPENDS ${S_DEPENDS} ${TORVALEN_BASE64} ${S_TEMPLATE} ${TORVALEN_WEB_HOST_DIR}/service_worker.cmake
             ${TORVALEN_WEB_HOST_DIR}/web_hash.cmake
@@ -105,7 +110,7 @@ function(torvalen_add_page target dir)
     -sDYNAMIC_EXECUTION=0)
   set(trace ${CMAKE_CURRENT_BINARY_DIR}/${target}-link-trace.txt)
   target_link_options(${target} PRIVATE -Wl,--trace)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME torvalen RUNTIME_OUTPUT_DIRECTORY ${dir}
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${TORVALEN_WEB_STEM} RUNTIME_OUTPUT_DIRECTORY ${dir}
                         LINK_DEPENDS "${early};${start}" TORVALEN_LINK_TRACE ${trace}
                         CXX_LINKER_LAUNCHER "${CMAKE_CXX_LINKER_LAUNCHER};sh;${PROJECT_SOURCE_DIR}/cmake/link_trace.sh;${trace}"
                         TORVALEN_PAGE_PARTS ${CMAKE_CURRENT_BINARY_DIR}/${target}-page)

@@ -139,7 +139,7 @@ class ReleaseTest(unittest.TestCase):
         subprocess.run(["cmake", "-DSITE=" + s.site, "-DFILES=" + files, "-DVERSION=" + VERSION,
                         "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "runtime/web/sw.js.in"),
                         "-DOUTPUT=" + os.path.join(s.site, "sw.js"),
-                        "-DBASE64=" + BASE64,
+                        "-DBASE64=" + BASE64, "-DTORVALEN_PROGRAM_NAME=TORVALEN", "-DTORVALEN_WEB_STEM=torvalen",
                         "-P", os.path.join(SOURCE_DIR, "runtime/web/service_worker.cmake")], check=True)
         s.open()
         s.driver.set_script_timeout(30)

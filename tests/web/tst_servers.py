@@ -82,7 +82,8 @@ def setUpModule():
     with open(os.path.join(old, "index.html"), encoding="utf-8") as f:
         face = re.search(r'<meta name="theme-color" content="([^"]+)">', f.read()).group(1)
     cmake_script("page.cmake", TEMPLATE=os.path.join(SOURCE_DIR, "runtime", "web", "index.html.in"), PARTS=parts,
-                 OUTPUT=os.path.join(new, "index.html"), TORVALEN_PROGRAM_NAME="TORVALEN", TORVALEN_VERSION_TEXT=NEXT,
+                 OUTPUT=os.path.join(new, "index.html"), TORVALEN_PROGRAM_NAME="TORVALEN", TORVALEN_WEB_STEM="torvalen",
+                 TORVALEN_VERSION_TEXT=NEXT,
                  TORVALEN_WEB_FACE=face, HEADERS_TEMPLATE=os.path.join(SOURCE_DIR, "runtime", "web", "_headers.in"),
                  HEADERS=os.path.join(new, "_headers"), BASE64=BASE64)
     cmake_script("server_configs.cmake", HEADERS=os.path.join(new, "_headers"),
@@ -91,7 +92,7 @@ def setUpModule():
         files = re.findall(r'^\s*\["([^"]+)", "sha256-', f.read(), re.M)
     cmake_script("service_worker.cmake", SITE=new, FILES=";".join(files), VERSION=NEXT,
                  TEMPLATE=os.path.join(SOURCE_DIR, "runtime", "web", "sw.js.in"), OUTPUT=os.path.join(new, "sw.js"),
-                 BASE64=BASE64)
+                 BASE64=BASE64, TORVALEN_PROGRAM_NAME="TORVALEN", TORVALEN_WEB_STEM="torvalen")
     RELEASES[NEXT] = new
     assert policy(old) != policy(new), "the next release's policy is the same as this one's"
 
