@@ -8,7 +8,8 @@
 #   TORVALEN_LAYOUTC   the layout compiler, by default the target torvalen_layoutc (tools/)
 #   TORVALEN_ART       the art drawing tool, by default the target torvalen_art (window/art/)
 #   TORVALEN_RCICONS   the icon splitter, by default the target torvalen_rcicons (packaging/)
-#   TORVALEN_PAGEGEN   the web page's writer, by default the target torvalen_pagegen (window/)
+#   TORVALEN_PAGEGEN   the web page's writer, by default the target torvalen_pagegen (window/;
+#                      its steps: runtime/web/Web.cmake)
 #   TORVALEN_LAYOUTDUMP the description dump, by default the target torvalen_layoutdump (tools/);
 #                      the real-window tests read the controls' places from its --places
 #   TORVALEN_BASE64    the digests' base64 writer, by default the target torvalen_base64 (tools/)
@@ -174,63 +175,4 @@ function(torvalen_fuzz_seeds)
     VERBATIM)
   add_custom_target(${S_TARGET} DEPENDS ${S_DIR}/stamp)
   add_dependencies(${S_TARGET} torvalen_description_block)
-endfunction()
-
-# torvalen_write_page(DIR dir PARTS folder [HEADERS file] [FACE #RRGGBB] [COMMENT text]):
-# dir/index.html, holding the form's elements from the start: the page writer writes them from
-# the window plan into PARTS, and cmake/page.cmake puts them into window/index.html.in with the
-# policy whose style hash only the finished style sheet gives; HEADERS, the same policy for
-# the server (window/_headers.in). FACE is the form's face, the colour of the installed app.
-function(torvalen_write_page)
-  cmake_parse_arguments(P "" "DIR;PARTS;HEADERS;FACE;COMMENT" "" ${ARGN})
-  set(outputs ${P_DIR}/index.html)
-  set(headers)
-  if(P_HEADERS)
-    list(APPEND outputs ${P_HEADERS})
-    set(headers -DHEADERS_TEMPLATE=${PROJECT_SOURCE_DIR}/window/_headers.in -DHEADERS=${P_HEADERS})
-  endif()
-  add_custom_command(
-    OUTPUT ${outputs}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${P_PARTS}
-    COMMAND ${TORVALEN_PAGEGEN} ${P_PARTS}
-    COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/index.html.in -DPARTS=${P_PARTS}
-            -DOUTPUT=${P_DIR}/index.html -DTORVALEN_PROGRAM_NAME=${TORVALEN_PROGRAM_NAME}
-            -DTORVALEN_VERSION_TEXT=${TORVALEN_VERSION_TEXT}
-            -DTORVALEN_WEB_FACE=${P_FACE} -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}> ${headers}
-            -P ${PROJECT_SOURCE_DIR}/cmake/page.cmake
-    DEPENDS ${TORVALEN_PAGEGEN} ${TORVALEN_BASE64} ${PROJECT_SOURCE_DIR}/window/index.html.in ${PROJECT_SOURCE_DIR}/window/_headers.in
-            ${PROJECT_SOURCE_DIR}/cmake/page.cmake ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
-    COMMENT "${P_COMMENT}"
-    VERBATIM)
-endfunction()
-
-# torvalen_server_configs(HEADERS file DIR dir VERSION text): dir/nginx.conf, apache.conf and
-# caddy.conf, the configurations that send what the site's _headers asks for
-# (cmake/server_configs.cmake): written from it, so that none can say otherwise.
-function(torvalen_server_configs)
-  cmake_parse_arguments(C "" "HEADERS;DIR;VERSION" "" ${ARGN})
-  add_custom_command(
-    OUTPUT ${C_DIR}/nginx.conf ${C_DIR}/apache.conf ${C_DIR}/caddy.conf
-    COMMAND ${CMAKE_COMMAND} -DHEADERS=${C_HEADERS} -DOUTPUT_DIR=${C_DIR} -DVERSION=${C_VERSION}
-            -P ${PROJECT_SOURCE_DIR}/cmake/server_configs.cmake
-    DEPENDS ${C_HEADERS} ${PROJECT_SOURCE_DIR}/cmake/server_configs.cmake
-    COMMENT "Writing the servers' configurations from _headers"
-    VERBATIM)
-endfunction()
-
-# torvalen_service_worker(SITE dir FILES name... DEPENDS what...): dir/sw.js, which keeps every
-# file of the release named in FILES, with their digests (cmake/service_worker.cmake); made
-# once everything in DEPENDS is.
-function(torvalen_service_worker)
-  cmake_parse_arguments(S "" "SITE" "FILES;DEPENDS" ${ARGN})
-  add_custom_command(
-    OUTPUT ${S_SITE}/sw.js
-    COMMAND ${CMAKE_COMMAND} -DSITE=${S_SITE} "-DFILES=${S_FILES}"
-            -DVERSION=${TORVALEN_VERSION_TEXT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/window/sw.js.in
-            -DOUTPUT=${S_SITE}/sw.js -DBASE64=$<TARGET_FILE:${TORVALEN_BASE64}>
-            -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
-    DEPENDS ${S_DEPENDS} ${TORVALEN_BASE64} ${PROJECT_SOURCE_DIR}/window/sw.js.in ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
-            ${PROJECT_SOURCE_DIR}/cmake/web_hash.cmake
-    COMMENT "Writing the service worker of the release"
-    VERBATIM)
 endfunction()

@@ -1,6 +1,6 @@
 # The web edition's site: one folder of static files, build-web/site/, with the page, the one
 # script module and its .wasm, and the icons, all from this origin (torvalen_add_page, in
-# cmake/Web.cmake, makes the page and the program; the test page in tests/web is another).
+# runtime/web/Web.cmake, makes the page and the program; the test page in tests/web is another).
 
 set(TORVALEN_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 torvalen_add_page(torvalen ${TORVALEN_SITE_DIR} HEADERS ${TORVALEN_SITE_DIR}/_headers)
@@ -42,7 +42,8 @@ set(TORVALEN_SITE_FILES index.html torvalen.js torvalen.wasm torvalen.webmanifes
 set(_made_here ${TORVALEN_SITE_FILES})
 list(REMOVE_ITEM _made_here torvalen.js torvalen.wasm)
 list(TRANSFORM _made_here PREPEND ${TORVALEN_SITE_DIR}/ OUTPUT_VARIABLE _site_paths)
-torvalen_service_worker(SITE ${TORVALEN_SITE_DIR} FILES ${TORVALEN_SITE_FILES} DEPENDS torvalen ${_site_paths})
+torvalen_service_worker(SITE ${TORVALEN_SITE_DIR} TEMPLATE ${TORVALEN_WEB_HOST_DIR}/sw.js.in
+                        FILES ${TORVALEN_SITE_FILES} DEPENDS torvalen ${_site_paths})
 add_custom_target(torvalen_site ALL DEPENDS ${TORVALEN_SITE_DIR}/sw.js)
 add_custom_target(torvalen_site_icons ALL DEPENDS ${_site_icons})
 add_dependencies(torvalen_site_icons torvalen_art_files)

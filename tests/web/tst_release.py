@@ -137,10 +137,10 @@ class ReleaseTest(unittest.TestCase):
         files = "index.html;torvalen.js;torvalen.wasm;torvalen.webmanifest;torvalen.ico;torvalen.svg;" \
                 "torvalen-192.png;torvalen-512.png;torvalen-maskable-512.png"
         subprocess.run(["cmake", "-DSITE=" + s.site, "-DFILES=" + files, "-DVERSION=" + VERSION,
-                        "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "window/sw.js.in"),
+                        "-DTEMPLATE=" + os.path.join(SOURCE_DIR, "runtime/web/sw.js.in"),
                         "-DOUTPUT=" + os.path.join(s.site, "sw.js"),
-                        "-DBASE64=" + BASE64,
-                        "-P", os.path.join(SOURCE_DIR, "cmake/service_worker.cmake")], check=True)
+                        "-DBASE64=" + BASE64, "-DTORVALEN_PROGRAM_NAME=TORVALEN", "-DTORVALEN_WEB_STEM=torvalen",
+                        "-P", os.path.join(SOURCE_DIR, "runtime/web/service_worker.cmake")], check=True)
         s.open()
         s.driver.set_script_timeout(30)
         new = s.js_async("const r = await navigator.serviceWorker.getRegistration();"

@@ -55,7 +55,7 @@ RELEASES = {}  # version: folder
 
 
 def cmake_script(script, **defs):
-    subprocess.run(["cmake", *("-D%s=%s" % kv for kv in defs.items()), "-P", os.path.join(SOURCE_DIR, "cmake", script)],
+    subprocess.run(["cmake", *("-D%s=%s" % kv for kv in defs.items()), "-P", os.path.join(SOURCE_DIR, "runtime", "web", script)],
                    check=True, stdout=subprocess.DEVNULL)
 
 
@@ -81,17 +81,18 @@ def setUpModule():
         f.write("\n/* %s */\n" % NEXT)
     with open(os.path.join(old, "index.html"), encoding="utf-8") as f:
         face = re.search(r'<meta name="theme-color" content="([^"]+)">', f.read()).group(1)
-    cmake_script("page.cmake", TEMPLATE=os.path.join(SOURCE_DIR, "window", "index.html.in"), PARTS=parts,
-                 OUTPUT=os.path.join(new, "index.html"), TORVALEN_PROGRAM_NAME="TORVALEN", TORVALEN_VERSION_TEXT=NEXT,
-                 TORVALEN_WEB_FACE=face, HEADERS_TEMPLATE=os.path.join(SOURCE_DIR, "window", "_headers.in"),
+    cmake_script("page.cmake", TEMPLATE=os.path.join(SOURCE_DIR, "runtime", "web", "index.html.in"), PARTS=parts,
+                 OUTPUT=os.path.join(new, "index.html"), TORVALEN_PROGRAM_NAME="TORVALEN", TORVALEN_WEB_STEM="torvalen",
+                 TORVALEN_VERSION_TEXT=NEXT,
+                 TORVALEN_WEB_FACE=face, HEADERS_TEMPLATE=os.path.join(SOURCE_DIR, "runtime", "web", "_headers.in"),
                  HEADERS=os.path.join(new, "_headers"), BASE64=BASE64)
     cmake_script("server_configs.cmake", HEADERS=os.path.join(new, "_headers"),
                  OUTPUT_DIR=os.path.join(new, "servidores"), VERSION=NEXT)
     with open(os.path.join(old, "sw.js"), encoding="utf-8") as f:
         files = re.findall(r'^\s*\["([^"]+)", "sha256-', f.read(), re.M)
     cmake_script("service_worker.cmake", SITE=new, FILES=";".join(files), VERSION=NEXT,
-                 TEMPLATE=os.path.join(SOURCE_DIR, "window", "sw.js.in"), OUTPUT=os.path.join(new, "sw.js"),
-                 BASE64=BASE64)
+                 TEMPLATE=os.path.join(SOURCE_DIR, "runtime", "web", "sw.js.in"), OUTPUT=os.path.join(new, "sw.js"),
+                 BASE64=BASE64, TORVALEN_PROGRAM_NAME="TORVALEN", TORVALEN_WEB_STEM="torvalen")
     RELEASES[NEXT] = new
     assert policy(old) != policy(new), "the next release's policy is the same as this one's"
 

@@ -3,7 +3,8 @@
 # whose style hash only the finished style sheet gives; and, when asked, _headers with the same
 # policy for the server.
 #   -DTEMPLATE=index.html.in -DPARTS=dir -DOUTPUT=index.html -DBASE64=torvalen_base64
-#   -DTORVALEN_PROGRAM_NAME=... -DTORVALEN_VERSION_TEXT=1.00 -DTORVALEN_WEB_FACE=#RRGGBB
+#   -DTORVALEN_PROGRAM_NAME=... -DTORVALEN_WEB_STEM=name -DTORVALEN_VERSION_TEXT=1.00
+#   -DTORVALEN_WEB_FACE=#RRGGBB
 #   [-DHEADERS_TEMPLATE=_headers.in -DHEADERS=_headers]
 cmake_minimum_required(VERSION 3.25) # policies of today: "@VAR@" below is text, not a variable
 include(${CMAKE_CURRENT_LIST_DIR}/web_hash.cmake)
