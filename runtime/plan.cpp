@@ -107,7 +107,56 @@ std::vector<int> ReadingOrder(const std::vector<ControlPlan> &controls)
     return order;
 }
 
+// Each text box's label: the control read right after it, if that is a label on its row (their
+// heights overlap) to its right.
+void FindLabels(WindowPlan &plan)
+{
+    const std::vector<int> &order = plan.readingOrder;
+    for (std::size_t at = 0; at + 1 < order.size(); ++at) {
+        ControlPlan &box = plan.controls[std::size_t(order[at])];
+        const ControlPlan &next = plan.controls[std::size_t(order[at + 1])];
+        if (box.kind != ControlKind::TextBox || next.kind != ControlKind::Label)
+            continue;
+        const Rect &b = box.rect, &l = next.rect;
+        if (l.y < b.y + b.height && b.y < l.y + l.height && l.x >= b.x + b.width) {
+            box.label = order[at + 1];
+            box.spokenByLabel = next.caption.shown == box.spokenName;
+        }
+    }
+}
+
 } // namespace
+
+ColumnPlan ColumnOf(const WindowPlan &plan)
+{
+    ColumnPlan column;
+    column.narrowerThan = plan.client.width;
+    std::vector<bool> placed(plan.controls.size(), false);
+    for (const int i : plan.readingOrder)
+        if (const int label = plan.controls[std::size_t(i)].label; label >= 0)
+            placed[std::size_t(label)] = true; // on its box's row
+    for (const int i : plan.readingOrder) {
+        if (placed[std::size_t(i)])
+            continue;
+        const ControlPlan &c = plan.controls[std::size_t(i)];
+        column.rows.push_back({i, c.label, c.kind == ControlKind::PictureBox});
+    }
+    return column;
+}
+
+Rect DialogPlace(const Rect &owner, int width, int height, const Rect &screen)
+{
+    // The part of the owner that shows; all of the screen if none does.
+    const int left = std::max(owner.x, screen.x), right = std::min(owner.x + owner.width, screen.x + screen.width);
+    const int top = std::max(owner.y, screen.y), bottom = std::min(owner.y + owner.height, screen.y + screen.height);
+    const Rect over = left < right && top < bottom ? Rect{left, top, right - left, bottom - top} : screen;
+    const auto place = [](int start, int length, int size, int screenStart, int screenLength) {
+        const int centred = start + (length - size) / 2;
+        return std::max(screenStart, std::min(centred, screenStart + screenLength - size));
+    };
+    return {place(over.x, over.width, width, screen.x, screen.width),
+            place(over.y, over.height, height, screen.y, screen.height), width, height};
+}
 
 char32_t AccessKeyOf(char32_t c)
 {
@@ -351,6 +400,7 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
         plan.controls[std::size_t(i)].spokenByCaption = false;
         plan.controls[std::size_t(i)].spokenDescription = std::string(t.description);
     }
+    FindLabels(plan);
     if (!icon.empty())
         plan.icon = DecodeIco(icon);
     return plan;

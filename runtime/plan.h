@@ -95,6 +95,12 @@ struct ControlPlan {
     // wherever the host must give the control spokenName.
     bool spokenByCaption = false;
     std::string spokenDescription;
+    // A text box: the label that names it on screen, the one read right after it on its row;
+    // -1 for none. Where that label shows the box's spoken name, the host ties the box to it
+    // (as the page's <label for> does) and gives the box no name of its own; where the spoken
+    // name differs, the box keeps spokenName.
+    int label = -1;
+    bool spokenByLabel = false;
 };
 
 struct MenuItemPlan {
@@ -215,6 +221,32 @@ std::string PageMismatch(std::string_view missing);
 // The report of run-time error `number`.
 std::string RuntimeErrorText(int number, std::string_view description);
 } // namespace texts
+
+// The arrangement of a screen narrower than the window (a phone's): one column in reading order,
+// each text box on one row with its label before it, every other shown control on a row of its
+// own across the column, but the picture, at its own size. The same controls, names, keys and
+// order; only places and sizes change. Below `narrowerThan` logical pixels of width it replaces
+// the window's places.
+struct ColumnRow {
+    int control = -1; // index into controls
+    int label = -1;   // the control's label, shown first on the row; -1 for none
+    bool ownSize = false; // keeps its own size, centred, instead of filling the row
+    friend bool operator==(const ColumnRow &, const ColumnRow &) = default;
+};
+struct ColumnPlan {
+    int narrowerThan = 0;    // the window's width: from there up, the window's own places
+    int minTarget = 44;      // the least height of anything a finger presses or types into
+    int minText = 16;        // the least text size, below which phones zoom into a focused box
+    int resultLines = 5;     // the result box's height, in lines of its text: a long sentence at 320 px
+    int gap = 8;             // between rows, between a label and its box, and round the column
+    std::vector<ColumnRow> rows;
+};
+ColumnPlan ColumnOf(const WindowPlan &plan);
+
+// Where a dialog of `width` × `height` opens: centred over the part of its window `owner` that
+// shows on `screen`, moved inside the screen where that would cut it (at its top-left where it
+// is larger). All in the same pixels.
+Rect DialogPlace(const Rect &owner, int width, int height, const Rect &screen);
 
 // Builds the plan; `spoken` names what assistive technology says where the name would not do,
 // `icon` is the program icon as an ICO file. Raises RuntimeError for a description that cannot

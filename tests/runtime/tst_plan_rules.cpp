@@ -515,3 +515,101 @@ TEST_CASE("a letter typed alone: an access key on Windows wherever no text is ty
               std::vector<std::string>{r.pressed});
     }
 }
+
+TEST_CASE("labels: a text box's label is the one read right after it on its row; it names the box where it shows the spoken name")
+{
+    const std::vector<ObjectRecord> objects = {
+        Object(Kind::TextBox, "Largo", std::nullopt, Twips(100, 10, 50, 20)),
+        Object(Kind::Label, "L1", "Largo", Twips(160, 14, 40, 12)),       // names Largo
+        Object(Kind::TextBox, "Ancho", std::nullopt, Twips(0, 50, 50, 20)),
+        Object(Kind::Label, "L2", "Anchura", Twips(60, 54, 40, 12)),      // beside it, another name
+        Object(Kind::TextBox, "Solo", std::nullopt, Twips(0, 90, 50, 20)),
+        Object(Kind::CommandButton, "B", "Pulsar", Twips(60, 90, 50, 20)), // read next, no label
+        Object(Kind::Label, "Antes", "Alto", Twips(0, 130, 40, 12)),       // before its box, left
+        Object(Kind::TextBox, "Alto", std::nullopt, Twips(60, 130, 50, 20)),
+        Object(Kind::TextBox, "Bajo", std::nullopt, Twips(0, 170, 50, 20)),
+        Object(Kind::Label, "Debajo", "Bajo", Twips(0, 195, 40, 12)),      // under it, another row
+    };
+    struct Row {
+        const char *box;
+        const char *label; // "(none)" for none
+        bool spokenByLabel;
+    };
+    const Row rows[] = {{"Largo", "L1", true}, {"Ancho", "L2", false}, {"Solo", "(none)", false},
+                        {"Alto", "(none)", false}, {"Bajo", "(none)", false}};
+    const rt::WindowPlan plan = PlanOf(objects);
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.box));
+        const rt::ControlPlan &box = *plan.find(r.box);
+        CHECK(Names(plan, {box.label}) == std::vector<std::string>{r.label});
+        CHECK(box.spokenByLabel == r.spokenByLabel);
+        CHECK(box.spokenName == r.box);
+    }
+    // What the program says is spoken wins over the label's caption.
+    const rt::AccessibleText spoken[] = {{"Largo", "Largo en metros", ""}};
+    const rt::WindowPlan named = rt::MakePlan(Form(objects), spoken);
+    CHECK(named.find("Largo")->label == named.indexOf("L1"));
+    CHECK_FALSE(named.find("Largo")->spokenByLabel);
+    CHECK(named.find("Largo")->spokenName == "Largo en metros");
+    // A hidden box has no label, and a hidden label names nothing.
+    CHECK(PlanOf({Hidden(objects[0]), objects[1]}).controls[0].label == -1);
+    CHECK(PlanOf({objects[0], Hidden(objects[1])}).controls[0].label == -1);
+}
+
+TEST_CASE("a narrow screen: one column in reading order, each box after its label, the picture at its own size")
+{
+    ObjectRecord result = Object(Kind::TextBox, "Resultado", std::nullopt, Twips(10, 40, 280, 40));
+    result.multiLine = true;
+    const rt::WindowPlan plan = PlanOf({
+        Object(Kind::CommandButton, "Salir", "Salir", Twips(220, 150, 60, 30)),
+        Object(Kind::Label, "Titulo", "Medidas", Twips(10, 5, 150, 15)),
+        Object(Kind::PictureBox, "Dibujo", std::nullopt, Twips(200, 0, 60, 30)),
+        result,
+        Object(Kind::CommandButton, "Figura", "&Figura", Twips(10, 100, 80, 25)),
+        Object(Kind::TextBox, "Largo", std::nullopt, Twips(100, 100, 50, 25)),
+        Object(Kind::Label, "Nombre", "Largo", Twips(155, 105, 40, 12)),
+        Object(Kind::TextBox, "Ancho", std::nullopt, Twips(200, 100, 50, 25)),
+        Object(Kind::Label, "Otra", "Anchura", Twips(255, 105, 40, 12)),
+        Hidden(Object(Kind::CommandButton, "Oculto", "x", Twips(10, 210, 50, 20))),
+    });
+    const rt::ColumnPlan column = rt::ColumnOf(plan);
+    CHECK(column.narrowerThan == 300);
+    CHECK(column.minTarget == 44);
+    CHECK(column.minText == 16);
+    const auto at = [&](const char *name) { return plan.indexOf(name); };
+    const std::vector<rt::ColumnRow> rows = {
+        {at("Titulo"), -1, false}, {at("Dibujo"), -1, true},  {at("Resultado"), -1, false},
+        {at("Figura"), -1, false}, {at("Largo"), at("Nombre"), false}, {at("Ancho"), at("Otra"), false},
+        {at("Salir"), -1, false},
+    };
+    CHECK(column.rows == rows);
+    // The result box comes before every button: the sentence shows above what writes it.
+    CHECK(plan.readingOrder[2] == at("Resultado"));
+    CHECK(rt::ColumnOf(PlanOf({})).rows.empty());
+}
+
+TEST_CASE("a dialog opens centred over the part of its window that shows, inside the screen")
+{
+    struct Row {
+        const char *what;
+        rt::Rect owner;
+        int width, height;
+        rt::Rect screen, place;
+    };
+    const Row rows[] = {
+        {"over a window flush at the top of a tall screen", {330, 0, 461, 365}, 240, 120, {0, 0, 1121, 1000},
+         {440, 122, 240, 120}},
+        {"over the shown part of a window taller than the screen", {0, 0, 320, 900}, 240, 120, {0, 0, 320, 640},
+         {40, 260, 240, 120}},
+        {"moved inside where centring would cut it", {-300, 10, 400, 200}, 240, 120, {0, 0, 800, 600},
+         {0, 50, 240, 120}},
+        {"at the screen's top-left when larger than it", {0, 0, 300, 300}, 400, 400, {0, 0, 320, 320},
+         {0, 0, 400, 400}},
+        {"over the screen when none of the window shows", {0, 700, 100, 100}, 200, 100, {0, 0, 800, 600},
+         {300, 250, 200, 100}},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.what));
+        CHECK(rt::DialogPlace(r.owner, r.width, r.height, r.screen) == r.place);
+    }
+}
