@@ -62,6 +62,14 @@ std::string CaptionHtml(const Caption &caption)
            Esc(shown.substr(caption.keyAt + caption.keyLength));
 }
 
+// CSS points are the desktop's: 1/72 inch, at 96 CSS pixels to the inch.
+std::string Pt(double points)
+{
+    char size[32];
+    std::snprintf(size, sizeof size, "%gpt", points);
+    return size;
+}
+
 std::string FontRules(const FontPlan &f)
 {
     std::string rules = "font:" + CssFont(f) + ";";
@@ -129,11 +137,17 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
         open = "<textarea class=\"resultbox\" autocomplete=\"off\" spellcheck=\"false\" aria-live=\"polite\"";
         close = "</textarea>";
         break;
-    case ControlKind::Label:
-        open = "<div class=\"label\"";
+    case ControlKind::Label: {
+        // The label that a box is spoken by names it as a browser's own label does.
+        const auto named = std::find_if(p.controls.begin(), p.controls.end(), [index](const ControlPlan &box) {
+            return box.label == index && box.spokenByLabel;
+        });
+        const bool labels = named != p.controls.end() && p.hasElement(int(named - p.controls.begin()));
+        open = labels ? "<label class=\"label\" for=\"" + Esc(named->name) + "\"" : "<div class=\"label\"";
         inside = CaptionHtml(c.caption);
-        close = "</div>";
+        close = labels ? "</label>" : "</div>";
         break;
+    }
     case ControlKind::PictureBox:
         open = "<div class=\"picture\" role=\"img\"";
         if (!c.picture.empty()) {
@@ -149,7 +163,7 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
     html += open + " id=\"" + Esc(c.name) + "\" data-control=\"" + std::to_string(index) + "\"";
     if (c.kind != ControlKind::Label)
         html += c.tabStop ? " tabindex=\"0\"" : " tabindex=\"-1\"";
-    if (!c.spokenByCaption)
+    if (!c.spokenByCaption && !(c.spokenByLabel && p.hasElement(c.label)))
         html += " aria-label=\"" + Esc(c.spokenName) + "\"";
     if (!c.spokenDescription.empty())
         html += " aria-description=\"" + Esc(c.spokenDescription) + "\"";
@@ -174,6 +188,50 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
     css += "}\n";
 }
 
+// The one-column arrangement of a screen narrower than the form (the plan's ColumnOf), after
+// every rule of the form's own places, which it overrides.
+std::string ColumnRules(const WindowPlan &p)
+{
+    const ColumnPlan column = ColumnOf(p);
+    if (column.narrowerThan <= 0 || column.rows.empty())
+        return "";
+    const std::string target = "min-height:" + Px(column.minTarget) + ";";
+    const std::string text = "font-size:" + Px(column.minText) + ";";
+    const std::string gap = Px(column.gap);
+    std::string css = "@media (width < " + Px(column.narrowerThan) + "){\n";
+    css += ".form{width:auto;margin-left:0;" + text + "}\n";
+    // The popups open under the whole bar, so that none runs off the screen's side.
+    css += ".menubar{position:relative;height:auto;flex-wrap:wrap;}\n.menu{position:static;flex:1 0 auto;}\n";
+    css += ".menutitle,.item{display:flex;align-items:center;box-sizing:border-box;" + target + "}\n";
+    css += ".menutitle{justify-content:center;}\n.popup{right:0;}\n";
+    css += ".client{width:auto;height:auto;display:grid;grid-template-columns:auto minmax(0,1fr);align-items:center;gap:" +
+           gap + ";padding:" + gap + ";}\n";
+    css += ".client>[data-control]{position:relative;left:auto;top:auto;width:auto;height:auto;" + target + "}\n";
+    css += ".client>.label{min-height:0;white-space:pre-wrap;}\n";
+    css += ".error{" + text + "}\n.error .accept{" + target + "}\n";
+    int row = 1;
+    for (const ColumnRow &r : column.rows) {
+        const ControlPlan &c = p.controls[std::size_t(r.control)];
+        const std::string self = ".client>[data-control=\"" + std::to_string(r.control) + "\"]";
+        const std::string gridRow = "grid-row:" + std::to_string(row) + ";";
+        if (r.label >= 0) {
+            css += ".client>[data-control=\"" + std::to_string(r.label) + "\"]{" + gridRow + "grid-column:1;}\n";
+            css += self + "{" + gridRow + "grid-column:2;";
+        } else {
+            css += self + "{" + gridRow + "grid-column:1/-1;";
+        }
+        if (r.ownSize)
+            css += "justify-self:center;width:" + Px(c.rect.width) + ";height:" + Px(c.rect.height) + ";";
+        if (c.font)
+            css += "font-size:max(" + Px(column.minText) + "," + Pt(c.font->points) + ");";
+        if (c.kind == ControlKind::ResultBox) // its lines, with the padding and border of every box
+            css += "line-height:1.25;height:calc(" + std::to_string(column.resultLines) + "*1.25em + 6px);";
+        css += "}\n";
+        ++row;
+    }
+    return css + "}\n";
+}
+
 } // namespace
 
 std::string Px(double value)
@@ -191,11 +249,8 @@ std::string CssFont(const FontPlan &f)
     case FaceKind::Monospace: generic = "monospace"; break;
     case FaceKind::SansSerif: break;
     }
-    // CSS points are the desktop's: 1/72 inch, at 96 CSS pixels to the inch.
-    char size[32];
-    std::snprintf(size, sizeof size, "%gpt", f.points);
-    return std::string(f.italic ? "italic " : "") + std::to_string(f.weight) + " " + size + " " + CssString(f.family) +
-           ", " + generic;
+    return std::string(f.italic ? "italic " : "") + std::to_string(f.weight) + " " + Pt(f.points) + " " +
+           CssString(f.family) + ", " + generic;
 }
 
 std::string BmpOf(const Image &image)
@@ -240,7 +295,9 @@ PageMarkup MarkupOf(const WindowPlan &p, std::string_view programName)
     // gives it: read by screen readers, not shown (the browser shows it as the title).
     html += "<main class=\"stage\"><h1 class=\"caption\">" + Esc(p.caption) + "</h1>";
     html += "<div class=\"form\" id=\"" + Esc(p.name) + "\">";
-    css += ".form{" + FontRules(p.interfaceFont) + "width:" + Px(p.client.width) + ";}\n";
+    // Centred across a wider page, on a whole pixel, so that no letter falls between two.
+    css += ".form{" + FontRules(p.interfaceFont) + "width:" + Px(p.client.width) +
+           ";margin-left:max(0px,round(down,(100% - " + Px(p.client.width) + ")/2,1px));}\n";
     AddMenus(p, html);
 
     html += "<div class=\"client\" role=\"group\" aria-label=\"" + Esc(p.caption) + "\">";
@@ -252,6 +309,7 @@ PageMarkup MarkupOf(const WindowPlan &p, std::string_view programName)
     for (const int index : p.makingOrder())
         AddControl(p, index, html, css);
     html += "</div></div></main>\n";
+    css += ColumnRules(p);
 
     html += "<dialog class=\"error\" role=\"alertdialog\" aria-labelledby=\"error-title\" aria-describedby=\"error-text\">"
             "<div class=\"title\" id=\"error-title\">" + Esc(programName) + "</div>"

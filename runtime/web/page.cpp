@@ -65,7 +65,7 @@ void OnFirstFrame(val)
 Page *ShownPage() { return gPage.get(); }
 
 Page::Page(Form &form)
-    : form_(form), keys_(KeyRulesOf(Platform::Browser)), document_(val::global("document")), stage_(val::undefined()),
+    : form_(form), keys_(KeyRulesOf(Platform::Browser)), document_(val::global("document")),
       root_(val::undefined()), surface_(val::undefined()), ratioQuery_(val::undefined()), dialog_(val::undefined()),
       dialogText_(val::undefined()), focusBeforeDialog_(val::null()), focusBeforeMenu_(val::null())
 {
@@ -97,7 +97,6 @@ val Page::FindId(std::string_view id) const
 void Page::Build()
 {
     const WindowPlan &p = plan();
-    stage_ = Find(".stage");
     root_ = FindId(p.name);
     surface_ = Find(".client > canvas.surface");
 
@@ -139,18 +138,13 @@ void Page::Build()
     val::global("performance").call<void>("mark", std::string("torvalen-ready"));
 }
 
-// The form scales as a whole to a viewport narrower than it, and the surface is drawn again for
-// the new number of device pixels (a zoom changes it too).
+// A narrow viewport takes the style sheet's arrangement of its own; the surface is drawn again
+// for the new number of device pixels (a zoom changes it too), and an open dialog stays over
+// the form.
 void Page::Layout()
 {
     val window = val::global("window");
-    const double width = window["innerWidth"].as<double>();
-    const double formWidth = root_["offsetWidth"].as<double>();
-    const double formHeight = root_["offsetHeight"].as<double>();
-    scale_ = formWidth > 0 && width < formWidth ? width / formWidth : 1.0;
-    Style(root_, "transform", scale_ == 1.0 ? std::string("none") : "scale(" + std::to_string(scale_) + ")");
-    Style(stage_, "width", Px(formWidth * scale_));
-    Style(stage_, "height", Px(formHeight * scale_));
+    PlaceDialog();
     // A move to a screen of another ratio fires no resize: a query on the present ratio says
     // when it stops holding. Kept, so that the browser keeps it and its listener.
     const double ratio = window["devicePixelRatio"].as<double>();
@@ -165,7 +159,7 @@ void Page::Layout()
 void Page::DrawSurface()
 {
     const Rect &client = plan().client;
-    const double ratio = val::global("window")["devicePixelRatio"].as<double>() * scale_;
+    const double ratio = val::global("window")["devicePixelRatio"].as<double>();
     const int width = int(std::lround(client.width * ratio));
     const int height = int(std::lround(client.height * ratio));
     surface_.set("width", width);
@@ -210,6 +204,21 @@ void Page::SetText(const ControlPlan &box, std::string_view text)
 
 void Page::SurfaceChanged() { DrawSurface(); }
 
+// Over the form, as the plan places a dialog over its window, not in the middle of a wide page.
+void Page::PlaceDialog()
+{
+    if (!dialog_["open"].as<bool>())
+        return;
+    const val form = root_.call<val>("getBoundingClientRect");
+    const auto px = [](val v) { return int(std::lround(v.as<double>())); };
+    const Rect owner{px(form["x"]), px(form["y"]), px(form["width"]), px(form["height"])};
+    const val viewport = document_["documentElement"];
+    const Rect screen{0, 0, viewport["clientWidth"].as<int>(), viewport["clientHeight"].as<int>()};
+    const Rect at = DialogPlace(owner, dialog_["offsetWidth"].as<int>(), dialog_["offsetHeight"].as<int>(), screen);
+    Style(dialog_, "margin", "0");
+    Style(dialog_, "inset", Px(at.y) + " auto auto " + Px(at.x));
+}
+
 void Page::ShowError(const ErrorReport &report)
 {
     // The page cannot wait for the dialog to close: a report raised while one shows (by a handler
@@ -221,6 +230,7 @@ void Page::ShowError(const ErrorReport &report)
     focusBeforeDialog_ = document_["activeElement"];
     dialogText_.set("textContent", report.text);
     dialog_.call<void>("showModal");
+    PlaceDialog();
     dialog_.call<val>("querySelector", std::string("[data-accept]")).call<void>("focus");
 }
 
@@ -279,8 +289,10 @@ void Page::HandleEvent(val event)
     else if (type == "pointerover" && openMenu_ >= 0 && event["target"].instanceof(val::global("Element"))) {
         // With a menu open, pointing at another title opens that one instead.
         const val title = event["target"].call<val>("closest", std::string(".menutitle"));
-        if (!title.isNull() && IntAttr(title, "data-menu") != openMenu_)
+        if (!title.isNull() && IntAttr(title, "data-menu") != openMenu_) {
             OpenMenu(IntAttr(title, "data-menu"));
+            openedByPointing_ = openMenu_;
+        }
     }
 }
 
@@ -384,12 +396,16 @@ void Page::OnClick(val event)
         const std::size_t dot = where.find('.');
         ChooseItem(std::stoi(where.substr(0, dot)), std::stoi(where.substr(dot + 1)));
     } else if (Has(hit, "data-menu")) {
+        // A title's click closes its menu, but for the click that ends the pointing (a tap, or
+        // the mouse come from another open menu) which opened it a moment before.
         const int menu = IntAttr(hit, "data-menu");
-        if (menu == openMenu_)
+        if (menu == openMenu_ && menu != openedByPointing_)
             CloseMenus();
-        else
+        else if (menu != openMenu_)
             OpenMenu(menu);
+        openedByPointing_ = -1;
     } else if (openMenu_ >= 0) {
+        event.call<void>("preventDefault"); // nor does a label give its box the focus
         CloseMenus(); // a click that closes a menu does nothing else, as on the desktops
     } else {
         const ControlPlan &c = plan().controls[std::size_t(IntAttr(hit, "data-control"))];
@@ -414,6 +430,7 @@ void Page::OnDialogClosed()
         dialogText_.set("textContent", pendingReports_.front());
         pendingReports_.erase(pendingReports_.begin());
         dialog_.call<void>("showModal");
+        PlaceDialog();
         dialog_.call<val>("querySelector", std::string("[data-accept]")).call<void>("focus");
         return;
     }
@@ -428,6 +445,7 @@ void Page::OnDialogClosed()
 
 void Page::OpenMenu(int menu)
 {
+    openedByPointing_ = -1;
     if (openMenu_ < 0)
         focusBeforeMenu_ = document_["activeElement"];
     else if (openMenu_ != menu) {
@@ -458,6 +476,7 @@ void Page::CloseMenus()
     Attr(menuTitles_[std::size_t(openMenu_)], "aria-expanded", "false");
     openMenu_ = -1;
     activeItem_ = -1;
+    openedByPointing_ = -1;
     if (!focusBeforeMenu_.isNull() && !focusBeforeMenu_.isUndefined())
         focusBeforeMenu_.call<void>("focus");
     focusBeforeMenu_ = val::null();

@@ -5,8 +5,9 @@
 //
 // What it does: the menu bar and its menus (mouse and keyboard), each control at its plan place,
 // the tab order, access keys, the window surface on a canvas, the run-time error as a modal
-// dialog and the end of the program. What it does not: resizing the form other than scaling it
-// whole to a narrow viewport; showing hidden controls, which get no element at all.
+// dialog and the end of the program. What it does not: resizing the form (a narrow viewport's
+// one column is the style sheet's, from the plan); showing hidden controls, which get no element
+// at all.
 #pragma once
 
 #include "host.h"
@@ -52,6 +53,7 @@ private:
     emscripten::val FindId(std::string_view id) const;
     void Layout();
     void DrawSurface();
+    void PlaceDialog();
 
     void OnKey(emscripten::val event);
     void OnClick(emscripten::val event);
@@ -68,7 +70,6 @@ private:
     Form &form_;
     const KeyRules keys_;
     emscripten::val document_;
-    emscripten::val stage_;   // sized to the scaled form, so that the page scrolls over all of it
     emscripten::val root_;    // the form: menu bar and client area
     emscripten::val surface_; // the canvas of the window surface
     emscripten::val ratioQuery_; // true while the ratio of device pixels is the one drawn for
@@ -83,7 +84,7 @@ private:
     std::vector<std::vector<emscripten::val>> menuItems_;
     int openMenu_ = -1;
     int activeItem_ = -1;
-    double scale_ = 1.0;
+    int openedByPointing_ = -1; // the open menu, if the pointer opened it and has not clicked since
     double watchedRatio_ = 0; // the ratio of device pixels whose end a media query waits for
     bool ended_ = false;
 };

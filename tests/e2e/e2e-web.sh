@@ -133,13 +133,14 @@ start_program() {
 }
 
 start_program
-check "page placed with its client area at 178,164" "178,164" "$cx,$cy"
+# The form is centred across the 520-pixel page, on a whole pixel: 29 pixels in.
+check "page placed with its client area at 207,164" "207,164" "$cx,$cy"
 
-# The error dialog is part of the page, not a window. It stands in the middle of the page, 22em
+# The error dialog is part of the page, not a window. It stands over the middle of the form, 22em
 # (242 pixels) wide: the white margin left of its text covers the form's grey ground there.
 error_dialog_up() {
   import -window root "$outdir/dialog.png"
-  convert "$outdir/dialog.png" -crop "1x1+$((cx + 260 - 112))+$((cy + 190))" -depth 8 txt:- | grep -qi '#FFFFFF'
+  convert "$outdir/dialog.png" -crop "1x1+$((cx + 230 - 112))+$((cy + 162))" -depth 8 txt:- | grep -qi '#FFFFFF'
 }
 
 shot=$outdir/window.png

@@ -163,6 +163,57 @@ TEST_CASE("names and captions stay inside their attributes and elements")
     CHECK(Has(page.body, "id=\"I\" data-item=\"0.0\"><u>M</u>anual</div>"));
 }
 
+TEST_CASE("a box spoken by its label is named by a <label for>; one spoken otherwise keeps its own name")
+{
+    rt::ControlPlan named = Control(rt::ControlKind::TextBox, "Largo", {0, 0, 10, 10});
+    named.spokenName = "Largo";
+    named.label = 1;
+    named.spokenByLabel = true;
+    rt::ControlPlan label = Control(rt::ControlKind::Label, "L1", {20, 0, 10, 10});
+    label.caption.shown = "Largo";
+    rt::ControlPlan other = Control(rt::ControlKind::TextBox, "Ancho", {0, 20, 10, 10});
+    other.spokenName = "Ancho en metros";
+    other.label = 3;
+    rt::ControlPlan otherLabel = Control(rt::ControlKind::Label, "L2", {20, 20, 10, 10});
+    otherLabel.caption.shown = "Ancho";
+    const std::string body = rt::web::MarkupOf(Plan({named, label, other, otherLabel}), "P").body;
+    CHECK(Has(body, "<input class=\"textbox\" type=\"text\" inputmode=\"text\" autocomplete=\"off\" "
+                    "autocapitalize=\"off\" spellcheck=\"false\" id=\"Largo\" data-control=\"0\" tabindex=\"-1\">"));
+    CHECK(Has(body, "<label class=\"label\" for=\"Largo\" id=\"L1\" data-control=\"1\">Largo</label>"));
+    CHECK(Has(body, "id=\"Ancho\" data-control=\"2\" tabindex=\"-1\" aria-label=\"Ancho en metros\">"));
+    CHECK(Has(body, "<div class=\"label\" id=\"L2\" data-control=\"3\">Ancho</div>"));
+    // A hidden box's label names nothing, and the box that has no element keeps nothing of it.
+    rt::ControlPlan hidden = named;
+    hidden.visible = false;
+    rt::WindowPlan p = Plan({hidden, label});
+    CHECK(Has(rt::web::MarkupOf(p, "P").body, "<div class=\"label\" id=\"L1\""));
+}
+
+TEST_CASE("a screen narrower than the form: one column, in the plan's rows, after the form's own places")
+{
+    rt::ControlPlan box = Control(rt::ControlKind::TextBox, "Largo", {100, 0, 50, 20});
+    box.label = 1;
+    rt::ControlPlan label = Control(rt::ControlKind::Label, "L1", {160, 0, 30, 12});
+    rt::ControlPlan picture = Control(rt::ControlKind::PictureBox, "Dibujo", {0, 40, 30, 20});
+    rt::ControlPlan result = Control(rt::ControlKind::ResultBox, "R", {0, 70, 200, 30});
+    result.font = rt::FontPlan{"Times New Roman", 9.75, 400, false, false, false, rt::FaceKind::Serif};
+    const std::string style = rt::web::MarkupOf(Plan({box, label, picture, result}), "P").style;
+    const std::size_t query = style.find("@media (width < 200px){");
+    REQUIRE(query != std::string::npos);
+    CHECK(style.find(".client>[data-control=\"0\"]{left:") < query); // overridden, so before
+    const std::string narrow = style.substr(query);
+    for (const char *rule : {
+             ".client>[data-control=\"1\"]{grid-row:1;grid-column:1;}",
+             ".client>[data-control=\"0\"]{grid-row:1;grid-column:2;}",
+             ".client>[data-control=\"2\"]{grid-row:2;grid-column:1/-1;justify-self:center;width:30px;height:20px;}",
+             ".client>[data-control=\"3\"]{grid-row:3;grid-column:1/-1;font-size:max(16px,9.75pt);"
+             "line-height:1.25;height:calc(5*1.25em + 6px);}",
+             "min-height:44px;", ".form{width:auto;margin-left:0;font-size:16px;}"}) {
+        CAPTURE(rule);
+        CHECK(Has(narrow, rule));
+    }
+}
+
 TEST_CASE("the picture as a BMP file reads back as the same picture, for every row padding")
 {
     for (const int width : {1, 2, 3, 4, 5}) {

@@ -36,8 +36,8 @@ void ReportTwice(const std::string &first, const std::string &second)
     }
 }
 
-// The shown page's plan: each control's name, place and whether it shows or fits its
-// caption, and the tab order by name.
+// The shown page's plan: each control's name, kind, place, whether it shows or fits its
+// caption, what it is spoken as and its label, and the tab order by name.
 val PlanOfPage()
 {
     rt::web::Page *page = rt::web::ShownPage();
@@ -52,6 +52,10 @@ val PlanOfPage()
         control.set("visible", c.visible);
         control.set("fitToCaption", c.fitToCaption);
         control.set("selectOnTab", c.selectOnTab);
+        control.set("kind", int(c.kind));
+        control.set("spokenName", c.spokenName);
+        control.set("label", c.label >= 0 ? val(plan.controls[std::size_t(c.label)].name) : val::null());
+        control.set("spokenByLabel", c.spokenByLabel);
         controls.call<void>("push", control);
     }
     val tabOrder = val::array();

@@ -3,7 +3,8 @@
 chromedriver: places and tab order against the window plan, fonts, colours, focus, access keys
 (accented ones on a made-up form), menus by keyboard, every row of the binding table, the error
 dialog, a failed start, the copy of LARGO, the window surface, what a screen reader is given,
-small screens, sharpness at three pixel ratios, the end.
+phones (one column, sizes for fingers, taps), forced colours (measured on screenshots),
+sharpness at three pixel ratios, the end.
 
 Usage: tst_page.py PAGE_DIR   (the test page: the program with its hooks, tests/web/hooks.cpp)
 """
@@ -11,6 +12,7 @@ import base64
 import functools
 import http.server
 import io
+import math
 import os
 import shutil
 import sys
@@ -42,6 +44,36 @@ MSG_SENTENCE = ("La superficie es:  xx M2 y el perímetro es:  yy ML para la fig
 
 PALE_YELLOW = "rgb(255, 255, 192)"
 LIGHT_YELLOW = "rgb(255, 255, 128)"
+BOXES = ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO")
+PHONES = ((390, 844), (320, 640))
+SHOTS = os.environ.get("TORVALEN_WEB_SHOTS")
+
+
+def luminance(rgb):
+    def channel(v):
+        v /= 255
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+# Every colour of the picture as its file holds it.
+PICTURE_COLOURS = """
+    const img = document.querySelector('.picture img');
+    const c = document.createElement('canvas');
+    c.width = img.naturalWidth;
+    c.height = img.naturalHeight;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const p = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < p.length; i += 4) seen.add(p[i] + ',' + p[i + 1] + ',' + p[i + 2]);
+    return [...seen].map(s => s.split(',').map(Number));"""
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -139,6 +171,53 @@ class PageTest(unittest.TestCase):
                 if (d[(y * c.width + x) * 4 + 3]) { rows.push(y); break; }
             return rows;""")
 
+    def rect(self, selector):
+        return self.js("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                       "return {x: r.x, y: r.y, width: r.width, height: r.height, right: r.right, bottom: r.bottom}",
+                       selector)
+
+    def screenshot(self, name=None):
+        data = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+        image = Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+        if SHOTS and name:
+            image.save(os.path.join(SHOTS, name + ".png"))
+        return image
+
+    def ink(self, image, selector):
+        """Where an element's letters stand on a screenshot (a box's inside, or the box round
+        its text, where a browser puts a backplate behind it): the ground (the commonest colour)
+        and how many pixels stand out from it by a contrast of 4.5 or more (the letters)."""
+        r = self.js("""const e = document.querySelector(arguments[0]);
+            if (e.matches('input, textarea')) {
+              const b = e.getBoundingClientRect();
+              return [b.left + 2, b.top + 2, b.right - 2, b.bottom - 2];
+            }
+            const range = document.createRange();
+            range.selectNodeContents(e);
+            const t = range.getBoundingClientRect();
+            return [t.left, t.top, t.right, t.bottom];""", selector)
+        box = (math.ceil(r[0]), math.ceil(r[1]), math.floor(r[2]), math.floor(r[3]))
+        colours = image.crop(box).getcolors(1 << 20)
+        ground = max(colours)[1]
+        return ground, sum(n for n, c in colours if contrast(c, ground) >= 4.5)
+
+    def tap(self, selector):
+        r = self.rect(selector)
+        for kind in ("touchStart", "touchEnd"):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": kind, "touchPoints": [] if kind == "touchEnd" else
+                [{"x": r["x"] + r["width"] / 2, "y": r["y"] + r["height"] / 2}]})
+
+    def touch(self, width, height):
+        """A phone: its screen, its pixel ratio and its finger."""
+        d = self.driver
+        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                          {"width": width, "height": height, "deviceScaleFactor": 2, "mobile": True})
+        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.addCleanup(d.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled", {"enabled": False})
+        d.get(self.url)
+        self.wait_for_form()
+
     def ax_nodes(self):
         return self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
 
@@ -171,6 +250,20 @@ class PageTest(unittest.TestCase):
                     self.assertGreaterEqual(r[4], r[5], "the caption fits its label")
                 else:
                     self.assertEqual((r[2], r[3]), (width, height))
+
+    def test_the_form_is_centred_and_the_error_dialog_opens_over_it(self):
+        # An odd width: centred on a whole pixel. A tall page: the middle of the page is not the form's.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 1201, "height": 1000, "deviceScaleFactor": 1, "mobile": False})
+        self.driver.get(self.url)
+        self.wait_for_form()
+        form = self.rect(".form")
+        self.assertEqual((form["x"], form["y"], form["width"]), (370, 0, 461))
+        self.type_into("DIAMETRO", "1e300")
+        self.el("CIRCULO").click()
+        dialog = self.rect("dialog")
+        self.assertLessEqual(abs(dialog["x"] + dialog["width"] / 2 - (form["x"] + form["width"] / 2)), 1)
+        self.assertLessEqual(abs(dialog["y"] + dialog["height"] / 2 - (form["y"] + form["height"] / 2)), 1)
 
     def test_fonts_and_colours(self):
         style = ("const s = getComputedStyle(document.getElementById(arguments[0]));"
@@ -314,9 +407,38 @@ class PageTest(unittest.TestCase):
         self.assertEqual([self.el(m).get_attribute("aria-expanded") for m in ("Figuras", "Ayudas")],
                          ["false", "true"], "pointing at another title with a menu open opens it")
         self.el("Ayudas").click()
-        self.assertEqual(self.el("Ayudas").get_attribute("aria-expanded"), "false")
+        self.assertEqual(self.el("Ayudas").get_attribute("aria-expanded"), "true",
+                         "the click that ends the pointing keeps the menu it opened")
+        self.el("Ayudas").click()
+        self.assertEqual(self.el("Ayudas").get_attribute("aria-expanded"), "false", "a second click closes it")
         ActionChains(self.driver).move_to_element(self.el("Archivos")).perform()
         self.assertEqual(self.el("Archivos").get_attribute("aria-expanded"), "false", "nothing opens by pointing alone")
+
+    def test_one_tap_on_another_title_opens_its_menu(self):
+        self.touch(800, 600)
+        expanded = "return [...document.querySelectorAll('.menutitle')].map(t => t.getAttribute('aria-expanded'))"
+        rows = [("#Figuras", ["false", "true", "false", "false"]),
+                ("#Ayudas", ["false", "false", "false", "true"]),
+                ("#Archivos", ["true", "false", "false", "false"]),
+                ("#Archivos", ["false", "false", "false", "false"])]
+        for title, states in rows:
+            self.tap(title)
+            self.assertEqual(self.js(expanded), states, title)
+
+    def test_the_access_key_under_the_descender_is_drawn_whole(self):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 800, "height": 600, "deviceScaleFactor": 2, "mobile": False})
+        self.driver.get(self.url)
+        self.wait_for_form()
+        r = self.rect("#Ayudas u")
+        image = self.screenshot("underline")
+        # The line is the row, just under the letter's box or in it, with the most ink; it runs
+        # under the whole of the "y", its descender included.
+        left, right = round(r["x"] * 2) + 1, round(r["right"] * 2) - 1
+        rows = [[luminance(image.getpixel((x, y))) < 0.2 for x in range(left, right)]
+                for y in range(round(r["y"] * 2), round(r["bottom"] * 2) + 6)]
+        line = max(rows, key=sum)
+        self.assertEqual(line.count(False), 0, "pixels left out of the underline: %s" % line)
 
     def test_a_menu_used_by_mouse_gives_the_focus_back(self):
         self.type_into("DIAMETRO", "10")
@@ -567,45 +689,124 @@ class PageTest(unittest.TestCase):
         self.assertIn("Ayudas", [n.get("name", {}).get("value") for n in self.ax_nodes()
                                  if n.get("role", {}).get("value") == "menu"])
 
+    def test_measure_boxes_are_named_by_their_visible_labels(self):
+        controls = {c["name"]: c for c in self.plan()["controls"]}
+        boxes = [c for c in controls.values() if c["visible"] and c["label"]]
+        self.assertEqual(sorted(c["name"] for c in boxes), sorted(BOXES))
+        for box in boxes:
+            with self.subTest(box=box["name"]):
+                self.assertTrue(box["spokenByLabel"])
+                element = self.el(box["name"])
+                self.assertIsNone(element.get_attribute("aria-label"), "no second, hidden name")
+                self.assertEqual(self.js("return [...document.getElementById(arguments[0]).labels].map(l => l.id)",
+                                         box["name"]), [box["label"]])
+                self.assertEqual(element.accessible_name, box["spokenName"])
+                self.assertEqual(self.el(box["label"]).text, box["spokenName"])
+
     def test_measure_boxes_offer_a_keyboard_with_a_point(self):
         for name in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"):
             self.assertEqual(self.el(name).get_attribute("inputmode"), "text")
 
     # ---- small screens and pixel ratios ----
-    def test_a_narrow_viewport_scales_the_form_and_taps_work(self):
+    def test_a_phone_has_one_column_of_its_own(self):
+        controls = {c["name"]: c for c in self.plan()["controls"]}
+        for width, height in PHONES:
+            with self.subTest(phone="%dx%d" % (width, height)):
+                self.touch(width, height)
+                self.js("document.activeElement.blur()")
+                self.screenshot("phone-%dx%d" % (width, height))
+                self.assertLessEqual(self.js("return document.documentElement.scrollWidth"), width, "no sideways scroll")
+                targets = self.js("""return [...document.querySelectorAll('.form :is(button, input, textarea, .menutitle)')]
+                    .map(e => [e.id || e.textContent, e.getBoundingClientRect().height])""")
+                self.assertEqual([t for t in targets if t[1] < 44], [], "targets under 44 px tall")
+                sizes = self.js("""return [...document.querySelectorAll('input, textarea')]
+                    .map(e => [e.id, parseFloat(getComputedStyle(e).fontSize)])""")
+                self.assertEqual([s for s in sizes if s[1] < 16], [], "box text under 16 px")
+                result, client = self.rect("#RESULTADO"), self.rect(".client")
+                self.assertEqual((result["x"] - client["x"], client["right"] - result["right"]), (8, 8), "full width")
+                buttons = self.js("return [...document.querySelectorAll('.client button')]"
+                                  ".map(b => b.getBoundingClientRect().top)")
+                self.assertLess(result["bottom"], min(buttons), "the result box above the buttons")
+                for name in BOXES:  # each box beside its label, after it
+                    box, label = self.rect("#" + name), self.rect("#" + controls[name]["label"])
+                    self.assertLess(label["right"], box["x"])
+                    self.assertLess(abs((box["y"] + box["bottom"]) / 2 - (label["y"] + label["bottom"]) / 2), 1)
+                # Each menu by a tap, its items as tall as any target and on the screen.
+                for title in ("Archivos", "Figuras", "Graficos", "Ayudas"):
+                    self.tap("#" + title)
+                    items = self.js("""return [...document.querySelectorAll('.popup:not([hidden]) .item')]
+                        .map(e => { const r = e.getBoundingClientRect(); return [r.height, r.left, r.right]; })""")
+                    self.assertTrue(items, title)
+                    self.assertEqual([i for i in items if i[0] < 44 or i[1] < 0 or i[2] > width], [], title)
+                self.tap("#Manual")  # Ayudas is open: the longest sentence, whole in its box
+                self.assertEqual(self.value("RESULTADO"), MANUAL)
+                self.assertTrue(self.js("const b = document.getElementById('RESULTADO');"
+                                        "return b.scrollHeight <= b.clientHeight"))
+                self.js("document.getElementById('DIAMETRO').value = '10'")
+                self.tap("#CIRCULO")
+                WebDriverWait(self.driver, 5).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
+                self.js("document.getElementById('DIAMETRO').value = '1e300'")
+                self.tap("#CIRCULO")
+                self.assertGreaterEqual(self.rect("dialog [data-accept]")["height"], 44)
+                dialog = self.rect("dialog")
+                self.assertTrue(0 <= dialog["x"] and dialog["right"] <= width, "the dialog on the screen")
+
+    def test_a_phone_keeps_the_tab_order(self):
+        order = self.plan()["tabOrder"]
+        self.touch(390, 844)
+        seen = [self.focused()]
+        for _ in order:
+            self.keys(Keys.TAB)
+            seen.append(self.focused())
+        self.assertEqual(seen, order + order[:1])
+
+    def test_forced_colours_keep_every_letter(self):
         d = self.driver
-        d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                          {"width": 320, "height": 560, "deviceScaleFactor": 2, "mobile": True})
-        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-        d.get(self.url)
-        self.wait_for_form()
-        width = self.js("return document.querySelector('.form').getBoundingClientRect().width")
-        self.assertLessEqual(width, 320)
-        self.assertGreater(width, 300)
-        self.assertEqual(self.js("return document.documentElement.scrollWidth"), 320)
-        self.js("document.getElementById('DIAMETRO').value = '10'")
-        r = self.js("const r = document.getElementById('CIRCULO').getBoundingClientRect();"
-                    "return [r.x + r.width / 2, r.y + r.height / 2]")
-        for kind in ("touchStart", "touchEnd"):
-            d.execute_cdp_cmd("Input.dispatchTouchEvent", {
-                "type": kind, "touchPoints": [] if kind == "touchEnd" else [{"x": r[0], "y": r[1]}]})
-        WebDriverWait(d, 5).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
-        d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "forced-colors", "value": "active"}]})
+        self.addCleanup(d.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
+        self.assertTrue(self.js("return matchMedia('(forced-colors: active)').matches"))
+        for name in BOXES:
+            self.js("document.getElementById(arguments[0]).value = '123'", name)
+        self.js("document.getElementById('RESULTADO').value = arguments[0]", MANUAL)
+        self.js("document.activeElement.blur()")
+        shot = self.screenshot("forced-colours")
+        lettered = ["#" + n for n in BOXES + ("RESULTADO", "CUADRILATERO", "TRIANGULO", "CIRCULO", "SALIR",
+                                             "Archivos", "Figuras", "Graficos", "Ayudas")]
+        lettered += ["#Label%d" % i for i in range(1, 8)]
+        for selector in lettered:
+            with self.subTest(control=selector):
+                ground, letters = self.ink(shot, selector)
+                self.assertGreaterEqual(letters, 8, "letters standing out from %s" % (ground,))
+                if selector[1:] in BOXES:
+                    self.assertNotEqual(ground, (255, 255, 192), "the system's colours, not the stored ones")
+        # The open menu's title and its highlighted item, by keyboard and by mouse.
+        self.el("Figuras").click()
+        shot = self.screenshot("forced-colours-menu")
+        for selector in ("#Figuras", "#Cuadrilatero2", "#Triangulo2"):
+            with self.subTest(state="menu open", part=selector):
+                ground, letters = self.ink(shot, selector)
+                self.assertGreaterEqual(letters, 8, "letters standing out from %s" % (ground,))
+        with self.subTest(state="menu open", part="which item is highlighted"):
+            self.assertNotEqual(self.ink(shot, "#Cuadrilatero2")[0], self.ink(shot, "#Triangulo2")[0])
+        self.keys(Keys.ESCAPE)
+        self.js("document.getElementById('DIAMETRO').value = '1e300'")
+        self.el("CIRCULO").click()
+        shot = self.screenshot("forced-colours-dialog")
+        for selector in (".error .title", ".error .text", ".error .accept"):
+            with self.subTest(state="dialog", part=selector):
+                ground, letters = self.ink(shot, selector)
+                self.assertGreaterEqual(letters, 8, "letters standing out from %s" % (ground,))
+        self.keys(Keys.ESCAPE)
+        # The picture keeps its own colours.
+        r = self.rect(".picture img")
+        inside = self.screenshot().crop(tuple(round(v) for v in (r["x"] + 3, r["y"] + 3, r["x"] + 90, r["y"] + 60)))
+        own = set(map(tuple, self.js(PICTURE_COLOURS)))
+        self.assertLessEqual(set(c for _, c in inside.getcolors(1 << 20)), own)
 
     def test_the_picture_is_sharp_at_each_pixel_ratio(self):
         d = self.driver
-        own = set(map(tuple, self.js("""
-            const img = document.querySelector('.picture img');
-            const c = document.createElement('canvas');
-            c.width = img.naturalWidth;
-            c.height = img.naturalHeight;
-            const g = c.getContext('2d');
-            g.drawImage(img, 0, 0);
-            const p = g.getImageData(0, 0, c.width, c.height).data;
-            const seen = new Set();
-            for (let i = 0; i < p.length; i += 4) seen.add(p[i] + ',' + p[i + 1] + ',' + p[i + 2]);
-            return [...seen].map(s => s.split(',').map(Number));""")))
-        out_dir = os.environ.get("TORVALEN_WEB_SHOTS")
+        own = set(map(tuple, self.js(PICTURE_COLOURS)))
+        out_dir = SHOTS
         for ratio in (1, 1.5, 2):
             with self.subTest(ratio=ratio):
                 d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
