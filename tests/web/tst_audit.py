@@ -1,11 +1,8 @@
 #!/usr/bin/python3
 """The web edition audited as browsers' own tools audit a page: Lighthouse's accessibility and
-best-practices scores must be 100, and axe-core must find no violation, with the page as it
-opens, with a menu open and with the error dialog up.
-
-Lighthouse runs with its desktop settings: the page is a window of fixed size whose fonts are
-the stored 8-point ones, and on a phone's screen it is scaled down whole, which Lighthouse's
-legible-font check (mobile only) would flag whatever the page did.
+best-practices scores must be 100, with its desktop settings and with its mobile ones (a phone's
+screen, where the page has its one column), and axe-core must find no violation, with the page
+as it opens, with a menu open and with the error dialog up, on a desktop's screen and a phone's.
 
 Usage: tst_audit.py SITE_DIR SOURCE_DIR
 """
@@ -47,26 +44,39 @@ class AuditTest(unittest.TestCase):
         shutil.rmtree(cls.work, ignore_errors=True)
 
     def test_lighthouse_scores_100(self):
-        report = os.path.join(self.work, "lighthouse.json")
         env = dict(os.environ, CHROME_PATH="/usr/bin/chromium", HOME=self.work)
-        subprocess.run(["node", os.path.join(AUDIT, "lighthouse/cli/index.js"), self.url, "--preset=desktop",
-                        "--only-categories=accessibility,best-practices", "--output=json",
-                        "--output-path=" + report, "--quiet", "--chrome-flags=" + " ".join(FLAGS)],
-                       check=True, env=env, timeout=240)
-        with open(report, encoding="utf-8") as f:
-            result = json.load(f)
-        failing = sorted("%s: %s" % (a["id"], a["title"]) for a in result["audits"].values()
-                         if a.get("score") is not None and a["score"] < 1
-                         and a.get("scoreDisplayMode") in ("binary", "numeric", "metricSavings"))
-        scores = {k: c["score"] for k, c in result["categories"].items()}
-        print("Lighthouse %s: %s" % (result["lighthouseVersion"], scores))
-        self.assertEqual(scores, {"accessibility": 1, "best-practices": 1}, failing)
+        # Lighthouse's own settings: without a preset, its mobile ones (a phone's screen and touch).
+        for form, preset in (("desktop", ["--preset=desktop"]), ("mobile", [])):
+            with self.subTest(settings=form):
+                report = os.path.join(self.work, "lighthouse-%s.json" % form)
+                subprocess.run(["node", os.path.join(AUDIT, "lighthouse/cli/index.js"), self.url, *preset,
+                                "--only-categories=accessibility,best-practices", "--output=json",
+                                "--output-path=" + report, "--quiet", "--chrome-flags=" + " ".join(FLAGS)],
+                               check=True, env=env, timeout=240)
+                with open(report, encoding="utf-8") as f:
+                    result = json.load(f)
+                self.assertEqual(result["configSettings"]["formFactor"], form)
+                failing = sorted("%s: %s" % (a["id"], a["title"]) for a in result["audits"].values()
+                                 if a.get("score") is not None and a["score"] < 1
+                                 and a.get("scoreDisplayMode") in ("binary", "numeric", "metricSavings"))
+                scores = {k: c["score"] for k, c in result["categories"].items()}
+                print("Lighthouse %s, %s: %s" % (result["lighthouseVersion"], form, scores))
+                self.assertEqual(scores, {"accessibility": 1, "best-practices": 1}, failing)
 
     def test_axe_finds_no_violation(self):
-        driver = chromium(os.path.join(self.work, "p"), lang="es-ES")
+        for screen in ("desktop", "phone"):
+            with self.subTest(screen=screen):
+                self.axe_on(screen)
+
+    def axe_on(self, screen):
+        driver = chromium(os.path.join(self.work, "p-" + screen), lang="es-ES")
         self.addCleanup(driver.quit)
         with open(os.path.join(AUDIT, "axe-core/axe.min.js"), encoding="utf-8") as f:
             axe = f.read()
+        if screen == "phone":
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         driver.get(self.url)
         WebDriverWait(driver, 15).until(lambda d: d.execute_script("return !!document.getElementById('RESULTADO')"))
         driver.set_script_timeout(60)
@@ -78,7 +88,7 @@ class AuditTest(unittest.TestCase):
                 "const done = arguments[0];"
                 "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '))),"
                 "                       e => done(['axe failed: ' + e]));")
-            return ["%s: %s" % (state, v) for v in found]
+            return ["%s, %s: %s" % (screen, state, v) for v in found]
 
         found = violations("as it opens")
         driver.find_element(By.TAG_NAME, "body").send_keys(Keys.ALT, "y")
