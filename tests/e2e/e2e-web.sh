@@ -112,13 +112,15 @@ start_program() {
   "open_$browser" "http://127.0.0.1:$port/"
   # The window is named when the page's title arrives, its controls with the page; a click before
   # the program runs waits for it (runtime/web/early.js).
-  local shot_start=$outdir/start.png corner=
+  local shot_start=$outdir/start.png corner= seen=
   for _ in $(seq 50); do
     import -window root "$shot_start"
     # The first pixel of a measure box's pale yellow: LARGO's inside top-left, 2 pixels into its
-    # place (its border).
+    # place (its border). The form is centred across the page: the same place twice running, once
+    # the browser has laid the page out at the window's final size.
     corner=$(convert "$shot_start" -depth 8 txt:- | grep -m1 -i '#FFFFC0' | cut -d: -f1)
-    [ -n "$corner" ] && break
+    [ -n "$corner" ] && [ "$corner" = "$seen" ] && break
+    seen=$corner
     sleep 0.2
   done
   if [ -z "$corner" ]; then
