@@ -423,7 +423,8 @@ class PageTest(unittest.TestCase):
                 ("#Archivos", ["false", "false", "false", "false"])]
         for title, states in rows:
             self.tap(title)
-            self.assertEqual(self.js(expanded), states, title)
+            # The tap's click comes after the touch ends, in a task of its own.
+            WebDriverWait(self.driver, 5).until(lambda d: self.js(expanded) == states, title)
 
     def test_the_access_key_under_the_descender_is_drawn_whole(self):
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
@@ -734,12 +735,13 @@ class PageTest(unittest.TestCase):
                 # Each menu by a tap, its items as tall as any target and on the screen.
                 for title in ("Archivos", "Figuras", "Graficos", "Ayudas"):
                     self.tap("#" + title)
+                    self.until("return document.getElementById('%s').getAttribute('aria-expanded')" % title, "true")
                     items = self.js("""return [...document.querySelectorAll('.popup:not([hidden]) .item')]
                         .map(e => { const r = e.getBoundingClientRect(); return [r.height, r.left, r.right]; })""")
                     self.assertTrue(items, title)
                     self.assertEqual([i for i in items if i[0] < 44 or i[1] < 0 or i[2] > width], [], title)
                 self.tap("#Manual")  # Ayudas is open: the longest sentence, whole in its box
-                self.assertEqual(self.value("RESULTADO"), MANUAL)
+                self.until("return document.getElementById('RESULTADO').value", MANUAL)
                 self.assertTrue(self.js("const b = document.getElementById('RESULTADO');"
                                         "return b.scrollHeight <= b.clientHeight"))
                 self.js("document.getElementById('DIAMETRO').value = '10'")
@@ -747,6 +749,7 @@ class PageTest(unittest.TestCase):
                 WebDriverWait(self.driver, 5).until(lambda d: self.value("RESULTADO") == CIRCLE_10)
                 self.js("document.getElementById('DIAMETRO').value = '1e300'")
                 self.tap("#CIRCULO")
+                self.until("return document.querySelector('dialog').open", True)
                 self.assertGreaterEqual(self.rect("dialog [data-accept]")["height"], 44)
                 dialog = self.rect("dialog")
                 self.assertTrue(0 <= dialog["x"] and dialog["right"] <= width, "the dialog on the screen")
