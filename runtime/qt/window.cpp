@@ -216,6 +216,9 @@ void Window::Build()
     }
     if (plan.firstFocus >= 0)
         firstFocus_ = widgets[std::size_t(plan.firstFocus)];
+    // Made last, so that it stands after every control in the accessibility tree.
+    announcer_ = new Announcer(surface_);
+    announcer_->setObjectName(QStringLiteral("announcer"));
 }
 
 void Window::MakeMenus()
@@ -313,6 +316,11 @@ void Window::SetText(const ControlPlan &box, std::string_view text)
         line->setText(Q(text));
     else
         static_cast<QPlainTextEdit *>(widget)->setPlainText(Q(text));
+}
+
+void Window::Announce(const ControlPlan &, std::string_view text)
+{
+    announcer_->announce(Q(text));
 }
 
 bool Window::PressBareLetter(int focused, char32_t key)
