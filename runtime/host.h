@@ -35,9 +35,10 @@
 //   top-left, in the interface font, each a line lower; draw again on SurfaceChanged.
 // - Announcements: Announce(box, text) makes a screen reader say the whole text, politely:
 //   after what it is saying, without moving the focus, every call heard whole (the same text a
-//   second time too), and nothing else of the write heard twice (the box is no live region of
-//   its own). The form calls it once per write the plan announces (AnnouncementOf), after
-//   SetText; a host never calls it itself, and never for what the user types.
+//   second time too), and the write heard this once only: where the platform would read the
+//   box's own changes by itself (a live region), it is either left no such thing or told of a
+//   change only here. The form calls it once per write the plan announces (AnnouncementOf),
+//   after SetText; a host never calls it itself, and never for what the user types.
 // - The error dialog: ShowError shows the report's title and text, with one button reading
 //   texts::kAccept, and the program goes on. A failure at start-up is shown the same way.
 // - The end: Quit takes the window down and ends the event loop; where the window cannot go
