@@ -216,8 +216,9 @@ void Window::Build()
     }
     if (plan.firstFocus >= 0)
         firstFocus_ = widgets[std::size_t(plan.firstFocus)];
-    // Made last, so that it stands after every control in the accessibility tree.
-    announcer_ = new Announcer(surface_);
+    // The window's, not the surface's, which holds the controls alone; made last, so that it
+    // stands after every control in the accessibility tree.
+    announcer_ = new Announcer(this);
     announcer_->setObjectName(QStringLiteral("announcer"));
 }
 
