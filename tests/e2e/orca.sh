@@ -163,9 +163,11 @@ type_measure() {
   said=$(times "$1")
   click "$1"
   wait_spoken "$1" $((said + 1)) 20 || echo "note: orca did not say that $1 has the focus"
-  xdotool key ctrl+a BackSpace
+  # Keys at a reader's pace: Qt holds each key until the reader has seen it (or for 0.1 s), and
+  # keys that overtake one another there arrive out of order.
+  xdotool key --delay 300 ctrl+a BackSpace
   if [ "$browser" = linux ]; then
-    xdotool type --delay 20 "$2"
+    xdotool type --delay 300 "$2"
   else
     printf '%s' "$2" | xclip -selection clipboard
     xdotool key ctrl+v
