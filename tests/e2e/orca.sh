@@ -174,19 +174,24 @@ type_measure() {
   fi
 }
 
+# press_circle: CIRCULO pressed as a screen reader's user presses it, by its access key, the
+# focus staying in the box. (After a click orca takes the result box's caret, which the new
+# text puts back at its start, for the user's own doing, and reads the box's first line too.)
+press_circle() { xdotool key alt+r; }
+
 closing=" en base a las medidas indicadas en sus respectivos recuadros"
 circle10="Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml,$closing"
 circle2="Para el CIRCULO la superficie es: 3 m2, y el perímetro es: 6 ml,$closing"
 
 type_measure DIAMETRO 10
-click CIRCULO
+press_circle
 wait_spoken "$circle10" 1
 check "the first press is heard whole" 1 "$(times "$circle10")"
-click CIRCULO
+press_circle
 wait_spoken "$circle10" 2
 check "the same sentence again is heard again, whole" 2 "$(times "$circle10")"
 type_measure DIAMETRO 2
-click CIRCULO
+press_circle
 wait_spoken "$circle2" 1
 check "a new sentence is heard whole" 1 "$(times "$circle2")"
 # Heard once per press: nothing of the first press came a third time meanwhile.
