@@ -90,6 +90,9 @@ void Form::SetText(std::string_view control, std::string_view text)
     const ControlPlan &box = textBox(control);
     if (plan_.hasElement(plan_.indexOf(box.name))) {
         host().SetText(box, text);
+        // Once per write, the same text again included; typing never comes this way.
+        if (const std::optional<Announcement> said = AnnouncementOf(box, text))
+            host().Announce(box, said->text);
         return;
     }
     // No host holds it: its change event follows here, as a host's would for a new text.

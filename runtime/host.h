@@ -33,6 +33,12 @@
 //   SetText) go to Form::Deliver(number, event); nothing else runs a handler.
 // - The surface: the window's background shows Form::surfaceLines(), top first, from the
 //   top-left, in the interface font, each a line lower; draw again on SurfaceChanged.
+// - Announcements: Announce(box, text) makes a screen reader say the whole text, politely:
+//   after what it is saying, without moving the focus, every call heard whole (the same text a
+//   second time too), and the write heard this once only: where the platform would read the
+//   box's own changes by itself (a live region), it is either left no such thing or told of a
+//   change only here. The form calls it once per write the plan announces (AnnouncementOf),
+//   after SetText; a host never calls it itself, and never for what the user types.
 // - The error dialog: ShowError shows the report's title and text, with one button reading
 //   texts::kAccept, and the program goes on. A failure at start-up is shown the same way.
 // - The end: Quit takes the window down and ends the event loop; where the window cannot go
@@ -71,6 +77,8 @@ public:
     // Replaces the whole text of a text box; its change event follows as for typing. Only for
     // a box that has an element: the form keeps a hidden box's text itself.
     virtual void SetText(const ControlPlan &box, std::string_view text) = 0;
+    // Tells a screen reader the whole text just written into the box, politely (see the top).
+    virtual void Announce(const ControlPlan &box, std::string_view text) = 0;
     // The printed lines changed: draw the window surface again.
     virtual void SurfaceChanged() = 0;
     // Tells the user of a run-time error and waits until it is dismissed; the program goes on.

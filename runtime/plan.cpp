@@ -192,6 +192,13 @@ KeyRules KeyRulesOf(Platform platform)
     return rules;
 }
 
+std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_view text)
+{
+    if (!box.announcesWrites || text.empty())
+        return std::nullopt;
+    return Announcement{std::string(text), Politeness::Polite};
+}
+
 FaceKind FaceKindOf(std::string_view family)
 {
     static constexpr std::pair<std::string_view, FaceKind> kKnown[] = {
@@ -378,9 +385,10 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
         case Kind::Menu:
             throw RuntimeError(ErrorNumber::BadDescription, "Objeto inesperado en la descripción: " + o.name);
         }
-        // A hidden control takes no click, no focus and no access key.
+        // A hidden control takes no click, no focus and no access key, and tells no one anything.
         if (!c.visible)
             c.tabStop = false;
+        c.announcesWrites = c.kind == ControlKind::ResultBox && c.visible;
         if (o.tabIndex)
             tabIndices.emplace(*o.tabIndex, int(plan.controls.size()));
         plan.controls.push_back(std::move(c));

@@ -101,6 +101,9 @@ struct ControlPlan {
     // name differs, the box keeps spokenName.
     int label = -1;
     bool spokenByLabel = false;
+    // A handler's write into the box is announced to a screen reader (AnnouncementOf): the
+    // result box, whose sentence the user did not type and which is not the focus when it comes.
+    bool announcesWrites = false;
 };
 
 struct MenuItemPlan {
@@ -209,6 +212,19 @@ KeyRules KeyRulesOf(Platform platform);
 // the focus (-1: none does): where the rules make a bare letter an access key, the button whose
 // key it is, unless the focus is in a box, where the letter is typed. -1 for none.
 int ButtonForBareLetter(const WindowPlan &plan, const KeyRules &keys, int focused, char32_t key);
+
+// How a screen reader is told of a handler's write: politely, after whatever it is saying, the
+// focus staying where it is. Each write is heard whole and once: the same text written again is
+// heard again, and nothing else of it (the box's own text change) is heard a second time.
+enum class Politeness { Polite };
+struct Announcement {
+    std::string text; // the whole text, as written
+    Politeness politeness = Politeness::Polite;
+    friend bool operator==(const Announcement &, const Announcement &) = default;
+};
+// What a handler's write of `text` into `box` announces: nothing for a box that does not
+// announce its writes, nor for an empty text (a cleared box has nothing to say).
+std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_view text);
 
 // Every text a user reads that the window description does not hold, in the program's language.
 namespace texts {

@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file lintian                        # the package's dependencies from the program (CPack); checking it as Debian would
   dbus-daemon at-spi2-core                     # a D-Bus session with the accessibility bus, as screen readers use
   gir1.2-atspi-2.0 python3-gi                  # walking that bus as a screen reader does
+  orca speech-dispatcher                       # a real screen reader, its speech logged, in the real-window tests
+  speech-dispatcher-espeak-ng espeak-ng        # its voice: without a speech module it waits at its first word
   libfontconfig-dev                            # the run time starts fontconfig early
   libbenchmark-dev libxcb1-dev                 # micro-benchmarks; the start-up probe's X client
   g++-mingw-w64-x86-64 wine                    # torvalen.exe, cross-built and tested under Wine

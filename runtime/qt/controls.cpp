@@ -46,7 +46,30 @@ QAccessibleInterface *PictureBoxAccessible(const QString &className, QObject *ob
     return nullptr;
 }
 
+QAccessibleInterface *AnnouncerAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("rt::qt::Announcer") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+    return nullptr;
+}
+
 } // namespace
+
+Announcer::Announcer(QWidget *parent) : QWidget(parent)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(AnnouncerAccessible), true);
+    Q_UNUSED(factoryInstalled);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 0, 0);
+    hide(); // for good: it is only ever heard
+}
+
+void Announcer::announce(const QString &text)
+{
+    setAccessibleName(text);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+}
 
 PictureBox::PictureBox(QAccessible::Role role, QWidget *parent) : QFrame(parent), role_(role)
 {

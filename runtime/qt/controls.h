@@ -95,6 +95,18 @@ private:
     bool selectOnTab_;
 };
 
+// Where the window's announcements come from: a widget never shown, which assistive technology
+// is told is a notification. Qt 6.4 has no call that makes a screen reader speak; a reader
+// does say a notification's name when it shows, whichever control holds the focus, after what
+// it is saying. So each announcement names it with the whole text and says it has shown.
+class Announcer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *parent);
+    void announce(const QString &text);
+};
+
 // Drops an Alt+letter that no access key took, which Qt would otherwise type as the bare
 // letter into the focused text box.
 class AltLetterFilter : public QObject {

@@ -216,6 +216,10 @@ void Window::Build()
     }
     if (plan.firstFocus >= 0)
         firstFocus_ = widgets[std::size_t(plan.firstFocus)];
+    // The window's, not the surface's, which holds the controls alone; made last, so that it
+    // stands after every control in the accessibility tree.
+    announcer_ = new Announcer(this);
+    announcer_->setObjectName(QStringLiteral("announcer"));
 }
 
 void Window::MakeMenus()
@@ -313,6 +317,11 @@ void Window::SetText(const ControlPlan &box, std::string_view text)
         line->setText(Q(text));
     else
         static_cast<QPlainTextEdit *>(widget)->setPlainText(Q(text));
+}
+
+void Window::Announce(const ControlPlan &, std::string_view text)
+{
+    announcer_->announce(Q(text));
 }
 
 bool Window::PressBareLetter(int focused, char32_t key)

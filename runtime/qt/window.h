@@ -20,6 +20,7 @@ struct WindowPlan;
 
 namespace qt {
 
+class Announcer;
 class Surface;
 
 class Window : public QMainWindow, public Host {
@@ -44,6 +45,7 @@ public:
     // Host
     std::string Text(const ControlPlan &box) const override;
     void SetText(const ControlPlan &box, std::string_view text) override;
+    void Announce(const ControlPlan &box, std::string_view text) override;
     void SurfaceChanged() override;
     void ShowError(const ErrorReport &report) override;
     void Quit() override;
@@ -65,6 +67,7 @@ private:
     QHash<QString, QWidget *> controls_;
     QHash<QString, QAction *> menuItems_;
     Surface *surface_ = nullptr;
+    Announcer *announcer_ = nullptr;
     QWidget *firstFocus_ = nullptr;
 };
 

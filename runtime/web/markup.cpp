@@ -132,9 +132,10 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
                "spellcheck=\"false\"";
         break;
     case ControlKind::ResultBox:
-        // Each new sentence is read out when the reader is free. No box is refilled from an
-        // earlier visit: the program starts with every box empty.
-        open = "<textarea class=\"resultbox\" autocomplete=\"off\" spellcheck=\"false\" aria-live=\"polite\"";
+        // No live region: browsers would report only the characters that changed, and
+        // nothing for the same sentence again; its status element below speaks for it. No
+        // box is refilled from an earlier visit: the program starts with every box empty.
+        open = "<textarea class=\"resultbox\" autocomplete=\"off\" spellcheck=\"false\"";
         close = "</textarea>";
         break;
     case ControlKind::Label: {
@@ -308,7 +309,13 @@ PageMarkup MarkupOf(const WindowPlan &p, std::string_view programName)
     // hidden control gets no element: nothing can show it, so nothing may press or tab to it.
     for (const int index : p.makingOrder())
         AddControl(p, index, html, css);
-    html += "</div></div></main>\n";
+    html += "</div>";
+    // What a control's writes announce is read from an element of its own, out of sight: a
+    // status is read whole, politely, each time its text changes.
+    for (const int index : p.makingOrder())
+        if (p.controls[std::size_t(index)].announcesWrites)
+            html += "<div class=\"announcer\" role=\"status\" data-announces=\"" + std::to_string(index) + "\"></div>";
+    html += "</div></main>\n";
     css += ColumnRules(p);
 
     html += "<dialog class=\"error\" role=\"alertdialog\" aria-labelledby=\"error-title\" aria-describedby=\"error-text\">"

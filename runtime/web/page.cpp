@@ -111,8 +111,13 @@ void Page::Build()
         menuItems_.push_back(std::move(items));
     }
     controls_.assign(p.controls.size(), val::undefined());
-    for (const int i : p.makingOrder())
+    announcers_.assign(p.controls.size(), val::undefined());
+    markNext_.assign(p.controls.size(), false);
+    for (const int i : p.makingOrder()) {
         controls_[std::size_t(i)] = FindId(p.controls[std::size_t(i)].name);
+        if (p.controls[std::size_t(i)].announcesWrites)
+            announcers_[std::size_t(i)] = Find("[data-announces=\"" + std::to_string(i) + "\"]");
+    }
     dialog_ = Find("dialog.error");
     dialogText_ = Find("dialog.error .text");
 
@@ -200,6 +205,18 @@ void Page::SetText(const ControlPlan &box, std::string_view text)
         element.set("scrollTop", 0); // no scroll bar: the start of the text is what shows
     if (changed && form_.Bound(box.number, Event::Change)) // as for typing, which the page hears of
         form_.Deliver(box.number, Event::Change);
+}
+
+void Page::Announce(const ControlPlan &box, std::string_view text)
+{
+    const auto index = std::size_t(plan().indexOf(box.name));
+    // A status reads its new text whole, but only when it differs from the last: every other
+    // announcement ends in a zero-width space, so that the same sentence again is read again.
+    std::string said(text);
+    if (markNext_[index])
+        said += "\u200B";
+    markNext_[index] = !markNext_[index];
+    announcers_[index].set("textContent", S(said));
 }
 
 void Page::SurfaceChanged() { DrawSurface(); }

@@ -43,6 +43,7 @@ public:
     // ---- rt::Host ----
     std::string Text(const ControlPlan &box) const override;
     void SetText(const ControlPlan &box, std::string_view text) override;
+    void Announce(const ControlPlan &box, std::string_view text) override;
     void SurfaceChanged() override;
     void ShowError(const ErrorReport &report) override;
     void Quit() override;
@@ -79,6 +80,8 @@ private:
     emscripten::val focusBeforeMenu_;
     std::vector<std::string> pendingReports_; // raised while the dialog showed, oldest first
     std::vector<emscripten::val> controls_; // by plan index; undefined where none was made
+    std::vector<emscripten::val> announcers_; // by plan index: the status element of a control that announces
+    std::vector<bool> markNext_; // by plan index: the next announcement ends in an invisible mark
     std::vector<emscripten::val> menuTitles_;
     std::vector<emscripten::val> menuPopups_;
     std::vector<std::vector<emscripten::val>> menuItems_;

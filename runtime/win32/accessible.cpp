@@ -31,6 +31,7 @@ struct Accessibility {
     decltype(&CreateStdAccessibleObject) createStandard = nullptr;
     decltype(&LresultFromObject) resultFromObject = nullptr;
     decltype(&SysAllocStringLen) allocString = nullptr;
+    decltype(&CoCreateInstance) create = nullptr;
 };
 
 template <class F>
@@ -51,6 +52,7 @@ const Accessibility *LoadAccessibility()
         a.createStandard = Function<decltype(a.createStandard)>(L"oleacc.dll", "CreateStdAccessibleObject");
         a.resultFromObject = Function<decltype(a.resultFromObject)>(L"oleacc.dll", "LresultFromObject");
         a.allocString = Function<decltype(a.allocString)>(L"oleaut32.dll", "SysAllocStringLen");
+        a.create = Function<decltype(a.create)>(L"ole32.dll", "CoCreateInstance");
         return a;
     }();
     return loaded.createStandard && loaded.resultFromObject && loaded.allocString ? &loaded : nullptr;
@@ -224,7 +226,51 @@ LRESULT CALLBACK Speaking(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// The system's annotation service, made once, on the first announcement: loading COM at
+// start-up would cost every start for the few who use a screen reader.
+HRESULT SystemSetProperty(HWND control, const GUID &property, const VARIANT &value)
+{
+    static IAccPropServices *const services = []() -> IAccPropServices * {
+        const Accessibility *api = LoadAccessibility();
+        void *made = nullptr;
+        if (!api || !api->create ||
+            FAILED(api->create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices, &made)))
+            return nullptr;
+        return static_cast<IAccPropServices *>(made);
+    }();
+    if (!services)
+        return E_NOTIMPL;
+    return services->SetHwndProp(control, DWORD(OBJID_CLIENT), CHILDID_SELF, property, value);
+}
+
+void SystemNotify(DWORD event, HWND hwnd, LONG object, LONG child)
+{
+    NotifyWinEvent(event, hwnd, object, child);
+}
+
 } // namespace
+
+const GUID kLiveSettingProperty = {0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+
+LiveRegionCalls &LiveRegion()
+{
+    static LiveRegionCalls calls{SystemSetProperty, SystemNotify};
+    return calls;
+}
+
+void MarkLive(HWND control)
+{
+    VARIANT polite;
+    polite.vt = VT_I4;
+    polite.lVal = kLivePolite;
+    // Where the system has no annotation service (Wine's is a stub), the event still goes out.
+    LiveRegion().setProperty(control, kLiveSettingProperty, polite);
+}
+
+void RaiseLiveChange(HWND control)
+{
+    LiveRegion().notify(EVENT_OBJECT_LIVEREGIONCHANGED, control, OBJID_CLIENT, CHILDID_SELF);
+}
 
 void SpeakAsPlanned(HWND control, const ControlPlan &plan)
 {

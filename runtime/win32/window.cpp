@@ -146,6 +146,7 @@ void Window::Build()
     // control gets no native one: it takes no click, no focus and no access key.
     controls_.assign(plan.controls.size(), nullptr);
     brushes_.assign(plan.controls.size(), nullptr);
+    live_.assign(plan.controls.size(), false);
     HDC dc = GetDC(hwnd_);
     for (const int index : plan.makingOrder()) {
         const ControlPlan &c = plan.controls[std::size_t(index)];
@@ -226,6 +227,18 @@ void Window::SetText(const ControlPlan &box, std::string_view text)
 {
     const std::wstring wide = Wide(text);
     SetWindowTextW(control(box.name), box.kind == ControlKind::ResultBox ? ToEditLines(wide).c_str() : wide.c_str());
+}
+
+void Window::Announce(const ControlPlan &box, std::string_view)
+{
+    // The reader reads the box's own text, just set.
+    const HWND h = control(box.name);
+    const auto index = std::size_t(form_.plan().indexOf(box.name));
+    if (!live_[index]) {
+        MarkLive(h);
+        live_[index] = true;
+    }
+    RaiseLiveChange(h);
 }
 
 void Window::SurfaceChanged()

@@ -51,6 +51,7 @@ public:
     // Host
     std::string Text(const ControlPlan &box) const override;
     void SetText(const ControlPlan &box, std::string_view text) override;
+    void Announce(const ControlPlan &box, std::string_view text) override;
     void SurfaceChanged() override;
     void ShowError(const ErrorReport &report) override;
     void Quit() override;
@@ -93,6 +94,7 @@ private:
     std::vector<HWND> controls_;    // as the plan's controls; null for the hidden ones
     std::vector<HBRUSH> brushes_;   // their back colours; null for the system's
     std::vector<HFONT> fonts_;      // their fonts at dpi_; null for the interface font
+    std::vector<bool> live_;        // marked as a live region, at its first announcement
     HFONT interfaceFont_ = nullptr;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;

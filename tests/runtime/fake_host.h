@@ -13,6 +13,7 @@ struct FakeHost : rt::Host {
     std::map<std::string, std::string, std::less<>> texts;
     mutable std::vector<std::string> reads;
     std::vector<std::string> writes; // "NAME=text"
+    std::vector<std::string> announced; // "NAME=text"
     std::vector<rt::ErrorReport> reports;
     int quits = 0;
     int repaints = 0;
@@ -27,6 +28,10 @@ struct FakeHost : rt::Host {
     {
         writes.push_back(box.name + "=" + std::string(text));
         texts[box.name] = std::string(text);
+    }
+    void Announce(const rt::ControlPlan &box, std::string_view text) override
+    {
+        announced.push_back(box.name + "=" + std::string(text));
     }
     void SurfaceChanged() override { ++repaints; }
     void ShowError(const rt::ErrorReport &report) override { reports.push_back(report); }

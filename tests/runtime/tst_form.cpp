@@ -280,3 +280,21 @@ TEST_CASE("a hidden box has no element: the form keeps its text, and a new text 
     CHECK(host.writes == Strings{"Vista=dos"});
     CHECK(host.reads == Strings{"Vista"});
 }
+
+TEST_CASE("each write of the result box by a handler is announced once, whole; typing and clearing are not")
+{
+    Fixture f;
+    f.host.texts = {{"LARGO", "3"}, {"ANCHO", "4"}};
+    f.click("CUADRILATERO");
+    const std::string first = f.result();
+    f.click("CUADRILATERO"); // the same sentence again is heard again
+    f.host.texts["ANCHO"] = "5";
+    f.form.Deliver(f.number("ANCHO"), rt::Event::Change); // typed: no handler, nothing heard
+    f.host.texts["LARGO"] = "6";
+    f.form.Deliver(f.number("LARGO"), rt::Event::Change); // its handler copies into ANCHO: not the result box
+    f.click("Cuadrilatero2");
+    const std::string second = f.result();
+    REQUIRE(first != second);
+    f.click("RESETEA"); // clears the box: nothing to say
+    CHECK(f.host.announced == Strings{"RESULTADO=" + first, "RESULTADO=" + first, "RESULTADO=" + second});
+}

@@ -231,3 +231,20 @@ TEST_CASE("the picture as a BMP file reads back as the same picture, for every r
         CHECK(back.pixels == image.pixels);
     }
 }
+
+TEST_CASE("a control that announces its writes gets a status of its own; no box is a live region")
+{
+    rt::ControlPlan result = Control(rt::ControlKind::ResultBox, "Res", {0, 0, 10, 10});
+    result.announcesWrites = true;
+    rt::ControlPlan measure = Control(rt::ControlKind::TextBox, "Caja", {0, 0, 10, 10});
+    const std::string body = rt::web::MarkupOf(Plan({measure, result}), "P").body;
+    CHECK(Has(body, "<div class=\"announcer\" role=\"status\" data-announces=\"1\"></div>"));
+    CHECK_FALSE(Has(body, "data-announces=\"0\""));
+    CHECK_FALSE(Has(body, "aria-live"));
+    // Outside the client area, whose rules place every control.
+    CHECK(body.find("class=\"announcer\"") > body.find("id=\"Res\""));
+    CHECK(Has(body.substr(body.find("id=\"Res\"")), "</textarea></div><div class=\"announcer\""));
+
+    const std::string none = rt::web::MarkupOf(Plan({measure}), "P").body;
+    CHECK_FALSE(Has(none, "role=\"status\""));
+}

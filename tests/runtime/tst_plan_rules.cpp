@@ -613,3 +613,35 @@ TEST_CASE("a dialog opens centred over the part of its window that shows, inside
         CHECK(rt::DialogPlace(r.owner, r.width, r.height, r.screen) == r.place);
     }
 }
+
+TEST_CASE("announcements: a handler's write into a shown result box, whole, politely, every time")
+{
+    ObjectRecord multi = Object(Kind::TextBox, "Resultado");
+    multi.multiLine = true;
+    struct Row {
+        const char *name;
+        ObjectRecord stored;
+        bool announces;
+    };
+    const Row rows[] = {
+        {"result box", multi, true},
+        {"hidden result box", Hidden(multi), false},
+        {"measure box", Object(Kind::TextBox, "Caja"), false},
+        {"button", Object(Kind::CommandButton, "B", "&Pulsar"), false},
+        {"label", Object(Kind::Label, "L", "x"), false},
+        {"picture box", Object(Kind::PictureBox, "Dibujo"), false},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.name));
+        const rt::ControlPlan box = PlanOf({r.stored}).controls.at(0);
+        CHECK(box.announcesWrites == r.announces);
+        const auto said = rt::AnnouncementOf(box, "Para el CIRCULO la superficie es: 3 m2");
+        CHECK(said.has_value() == r.announces);
+        if (said) {
+            CHECK(said->text == "Para el CIRCULO la superficie es: 3 m2");
+            CHECK(said->politeness == rt::Politeness::Polite);
+            CHECK(rt::AnnouncementOf(box, "Para el CIRCULO la superficie es: 3 m2") == said); // a repeat too
+        }
+        CHECK_FALSE(rt::AnnouncementOf(box, "")); // a cleared box says nothing
+    }
+}

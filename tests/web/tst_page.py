@@ -685,7 +685,9 @@ class PageTest(unittest.TestCase):
         self.assertIn("Dibujo de figuras planas", named.get("image", []))
         for box in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO", "Resultado"):
             self.assertIn(box, named.get("textbox", []))
-        self.assertEqual(self.el("RESULTADO").get_attribute("aria-live"), "polite")
+        # The result box is no live region: its status element speaks for it (below).
+        self.assertIsNone(self.el("RESULTADO").get_attribute("aria-live"))
+        self.assertIn("status", named)
         self.alt("y")
         self.assertIn("Ayudas", [n.get("name", {}).get("value") for n in self.ax_nodes()
                                  if n.get("role", {}).get("value") == "menu"])
@@ -703,6 +705,40 @@ class PageTest(unittest.TestCase):
                                          box["name"]), [box["label"]])
                 self.assertEqual(element.accessible_name, box["spokenName"])
                 self.assertEqual(self.el(box["label"]).text, box["spokenName"])
+
+    def test_each_sentence_reaches_the_status_whole_and_repeats_differ(self):
+        """A status is read when its text changes: each write of the result box puts the whole
+        sentence there, and the same sentence again differs from the last by an invisible mark."""
+        self.js("""
+            const status = document.querySelector('[role=status]');
+            window.said = [];
+            new MutationObserver(records => {
+              for (const r of records)
+                for (const n of r.addedNodes) window.said.push(n.textContent);
+            }).observe(status, {childList: true, characterData: true, subtree: true});""")
+        box = self.js("return document.querySelector('[role=status]').getBoundingClientRect().toJSON()")
+        self.assertLessEqual(box["width"] * box["height"], 1)  # out of sight
+        self.assertIsNone(self.js("return document.querySelector('[role=status]').getAttribute('aria-live')"))
+        self.type_into("DIAMETRO", "10")
+        self.el("CIRCULO").click()
+        self.el("CIRCULO").click()
+        self.type_into("DIAMETRO", Keys.BACKSPACE * 2 + "2")
+        self.el("CIRCULO").click()
+        self.type_into("RESULTADO", "a")  # typing is no announcement
+        self.alt("y")
+        self.keys("a")  # About empties the box: nothing to say
+        self.until("return document.getElementById('RESULTADO').value", "")
+        self.alt("y")
+        self.keys("m")
+        self.until("return window.said.length", 4)
+        said = self.js("return window.said")
+        circle_2 = ("Para el CIRCULO la superficie es: 3 m2, y el perímetro es: 6 ml, en base a las "
+                    "medidas indicadas en sus respectivos recuadros")
+        self.assertEqual([t.replace("\u200b", "") for t in said], [CIRCLE_10, CIRCLE_10, circle_2, MANUAL])
+        for before, after in zip(said, said[1:]):
+            self.assertNotEqual(before, after)
+        for text in said:
+            self.assertNotIn("\u200b", text[:-1])  # the mark only ever at the end
 
     def test_measure_boxes_offer_a_keyboard_with_a_point(self):
         for name in ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO"):

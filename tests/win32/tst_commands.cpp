@@ -4,6 +4,7 @@
 #include "host_fixture.h"
 
 #include "runtime_error.h"
+#include "win32/accessible.h"
 #include "win32/text.h"
 
 #include <doctest/doctest.h>
@@ -12,6 +13,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using torvalen::test::HostWindow;
 using torvalen::test::Keys;
@@ -328,4 +330,105 @@ TEST_CASE("no text box limits its text: a paste of 40,000 characters is copied w
     w.Click("CUADRILATERO"); // 7E+39999: beyond the doubles
     w.Pump(500, [&] { return box.seen > 0; });
     CHECK(box.seen == 1);
+}
+
+namespace {
+
+// What the host asked of the system for screen readers, in order: Wine passes the live-region
+// event to no hook, so the calls themselves are recorded.
+struct LiveCall {
+    std::string what; // "property" or "event"
+    HWND hwnd;
+    std::string text; // the control's text at that moment: what a reader would read
+    DWORD event = 0;
+    LONG object = 0, child = 0;
+    GUID property{};
+    VARTYPE type = VT_EMPTY;
+    LONG value = 0;
+};
+std::vector<LiveCall> gLive;
+
+std::string TextOf(HWND hwnd)
+{
+    std::wstring text(std::size_t(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(hwnd, text.data(), int(text.size()))));
+    return rt::win32::Utf8(text);
+}
+
+HRESULT RecordProperty(HWND control, const GUID &property, const VARIANT &value)
+{
+    LiveCall c{"property", control, TextOf(control)};
+    c.property = property;
+    c.type = value.vt;
+    c.value = value.lVal;
+    gLive.push_back(c);
+    return S_OK;
+}
+
+void RecordNotify(DWORD event, HWND hwnd, LONG object, LONG child)
+{
+    LiveCall c{"event", hwnd, TextOf(hwnd)};
+    c.event = event;
+    c.object = object;
+    c.child = child;
+    gLive.push_back(c);
+}
+
+// The recording calls for one test's life.
+struct RecordedLiveRegion {
+    rt::win32::LiveRegionCalls saved = rt::win32::LiveRegion();
+    RecordedLiveRegion()
+    {
+        gLive.clear();
+        rt::win32::LiveRegion() = {RecordProperty, RecordNotify};
+    }
+    ~RecordedLiveRegion() { rt::win32::LiveRegion() = saved; }
+};
+
+} // namespace
+
+TEST_CASE("each sentence written raises one live-region change of the result box, marked polite before the first")
+{
+    RecordedLiveRegion live;
+    HostWindow w;
+    const HWND box = w.control("RESULTADO");
+    w.Fill("DIAMETRO", L"10");
+    w.Fill("RESULTADO", L"escrito"); // what the user types is no announcement
+    CHECK(gLive.empty());
+
+    std::vector<std::string> sentences;
+    w.Click("CIRCULO");
+    sentences.push_back(w.Text("RESULTADO"));
+    w.Click("CIRCULO"); // the same sentence again is raised again
+    sentences.push_back(w.Text("RESULTADO"));
+    w.Fill("DIAMETRO", L"2");
+    w.Press({{'R', false, true}});
+    sentences.push_back(w.Text("RESULTADO"));
+    w.Press({{'Y', false, true}, {'M'}}); // a menu item writes too
+    sentences.push_back(w.Text("RESULTADO"));
+    w.Press({{'Y', false, true}, {'A'}}); // emptied: nothing to read
+    CHECK(w.Text("RESULTADO").empty());
+    CHECK(sentences[0] == kCircle10);
+    CHECK(sentences[1] == kCircle10);
+    CHECK(sentences[2] != kCircle10);
+    CHECK(sentences[3] == kManual);
+
+    REQUIRE(gLive.size() == sentences.size() + 1);
+    const LiveCall &mark = gLive[0];
+    CHECK(mark.what == "property");
+    CHECK(mark.hwnd == box);
+    CHECK(IsEqualGUID(mark.property, rt::win32::kLiveSettingProperty));
+    CHECK(mark.type == VT_I4);
+    CHECK(mark.value == 1); // Polite
+    for (std::size_t i = 0; i < sentences.size(); ++i) {
+        CAPTURE(i);
+        const LiveCall &raised = gLive[i + 1];
+        CHECK(raised.what == "event");
+        CHECK(raised.event == DWORD(EVENT_OBJECT_LIVEREGIONCHANGED));
+        CHECK(raised.hwnd == box);
+        CHECK(raised.object == OBJID_CLIENT);
+        CHECK(raised.child == CHILDID_SELF);
+        CHECK(raised.text == sentences[i]); // the box holds the whole sentence when it is raised
+    }
+    CHECK(w.errors.empty());
 }

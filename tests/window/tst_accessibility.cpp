@@ -2,8 +2,8 @@
 // and word that the result box changed whenever a command writes it.
 //
 // Qt raises accessibility events only while a platform bridge is active, which the offscreen
-// platform never is: resultChangeIsAnnounced runs under a11y-session.sh (Xvfb, a D-Bus
-// session and the AT-SPI bus), the other functions offscreen.
+// platform never is: resultChangeIsAnnounced and eachWriteShowsOneNotification run under
+// a11y-session.sh (Xvfb, a D-Bus session and the AT-SPI bus), the other functions offscreen.
 #include "window_fixture.h"
 
 #include "qt/surface.h"
@@ -17,12 +17,19 @@ namespace {
 struct Seen {
     QObject *object;
     QString inserted, removed;
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    QAccessible::Role role = QAccessible::NoRole; // of the object, as the event went
+    QString name;
 };
 QList<Seen> seen;
 
 void Record(QAccessibleEvent *event)
 {
-    Seen s{event->object(), {}, {}};
+    Seen s{event->object(), {}, {}, event->type()};
+    if (QAccessibleInterface *iface = event->accessibleInterface()) {
+        s.role = iface->role();
+        s.name = iface->text(QAccessible::Name);
+    }
     switch (event->type()) {
     case QAccessible::TextInserted:
         s.inserted = static_cast<QAccessibleTextInsertEvent *>(event)->textInserted();
@@ -62,6 +69,7 @@ private slots:
     void hiddenControlsAreNowhere();
     void resultChangeIsAnnounced_data();
     void resultChangeIsAnnounced();
+    void eachWriteShowsOneNotification();
 
 private:
     std::unique_ptr<TestWindow> w;
@@ -244,6 +252,45 @@ void TstAccessibility::resultChangeIsAnnounced()
     QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(box)->textInterface();
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), now);
+}
+
+void TstAccessibility::eachWriteShowsOneNotification()
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        QSKIP("needs an accessibility bus: run as tst_accessibility_announce");
+    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no accessibility bridge (run under a11y-session.sh)", 10000);
+    seen.clear();
+    const auto notifications = [] {
+        QStringList names;
+        for (const Seen &e : seen)
+            if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
+                names << e.name;
+        return names;
+    };
+    auto *box = qobject_cast<QPlainTextEdit *>(w->control("RESULTADO"));
+    QWidget *circle = w->control("CIRCULO");
+
+    QTest::mouseClick(w->control("DIAMETRO"), Qt::LeftButton);
+    QTest::keyClicks(w->control("DIAMETRO"), "10");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, "typed"); // what the user types is no announcement
+    QCOMPARE(notifications(), QStringList());
+
+    QTest::mouseClick(circle, Qt::LeftButton);
+    QWidget *focus = QApplication::focusWidget();
+    const QString first = box->toPlainText();
+    QTest::mouseClick(circle, Qt::LeftButton); // the same sentence again
+    QTest::keyClick(w->control("DIAMETRO"), Qt::Key_Backspace);
+    QTest::mouseClick(circle, Qt::LeftButton);
+    const QString second = box->toPlainText();
+    w->menuItem("About")->trigger(); // empties the box: nothing to say
+    QVERIFY(first.startsWith("Para el CIRCULO") && second.startsWith("Para el CIRCULO") && first != second);
+    QCOMPARE(notifications(), QStringList({first, first, second}));
+    // Heard where the focus is, not taken there; nothing of it is on screen.
+    QCOMPARE(QApplication::focusWidget(), focus);
+    for (const Seen &e : seen)
+        if (e.role == QAccessible::Notification)
+            QVERIFY(!static_cast<QWidget *>(e.object)->isVisible());
 }
 
 QTEST_MAIN(TstAccessibility)
