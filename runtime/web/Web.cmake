@@ -146,14 +146,6 @@ add_subdirectory(packaging/web)   # torvalen-VERSION-web.zip, made by cpack
 add_subdirectory(bench)           # the figures and conversions timed under node
 
 if(TORVALEN_TESTS)
-  # The core's tables, the same sources as on Linux, under node: built for node alone, ending
-  # with main's status, with room for the megabyte texts.
-  add_link_options(-sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-  add_subdirectory(tests/calc)
-  add_subdirectory(tests/runtime)
-  add_subdirectory(tests/description)
-  add_subdirectory(tests/web)
-  add_subdirectory(fuzz)
-  add_subdirectory(tests/fuzz)
-  add_subdirectory(tests/bench)
+  add_subdirectory(fuzz)    # the fuzz targets, which replay their seeds under node
+  add_subdirectory(tests)   # every test of this build, from the one list there
 endif()
