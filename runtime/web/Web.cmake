@@ -134,6 +134,9 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # small allocator suits a program that allocates little.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sMALLOC=emmalloc)
+# Binaryen's smallest over the whole module at the link; the functions compiled for speed keep
+# their inlining.
+add_link_options($<$<CONFIG:Release>:-Oz>)
 
 if(TORVALEN_TESTS)
   enable_testing()
@@ -141,6 +144,16 @@ endif()
 
 add_subdirectory(runtime)
 add_subdirectory(calc)
+# But every click reads boxes and writes a sentence: the conversions and the figures are
+# optimised for speed, at a few kilobytes. emcc's -Os also forbids inlining, which a later -O2
+# does not lift by itself.
+set(_fast -O2 -sINLINING_LIMIT=0)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/runtime/conversions.cpp TARGET_DIRECTORY torvalen_rtcore
+                            PROPERTIES COMPILE_OPTIONS "${_fast}")
+set_source_files_properties(${PROJECT_SOURCE_DIR}/calc/figures.cpp TARGET_DIRECTORY torvalen_calc
+                            PROPERTIES COMPILE_OPTIONS "${_fast}")
+set_source_files_properties(${PROJECT_SOURCE_DIR}/runtime/arithmetic.cpp TARGET_DIRECTORY torvalen_rtcore
+                            PROPERTIES COMPILE_OPTIONS "${_fast}")
 add_subdirectory(window)
 add_subdirectory(packaging/web)   # torvalen-VERSION-web.zip, made by cpack
 add_subdirectory(bench)           # the figures and conversions timed under node
