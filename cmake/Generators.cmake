@@ -30,15 +30,6 @@ if(NOT DEFINED TORVALEN_BASE64)
   set(TORVALEN_BASE64 torvalen_base64)
 endif()
 
-# torvalen_plan_places(TEST...): a real-window test clicks each control where the window plan
-# places it, from the description the build made; it asks for the places itself
-# (tests/e2e/window.sh).
-function(torvalen_plan_places)
-  get_target_property(bin torvalen_description_block TORVALEN_DESCRIPTION_BIN)
-  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT
-               "TORVALEN_LAYOUTDUMP=$<TARGET_FILE:${TORVALEN_LAYOUTDUMP}>" "TORVALEN_DESCRIPTION=${bin}")
-endfunction()
-
 # torvalen_compile_layout(SOURCE file.layout OUTPUT_CPP file.cpp
 #                         [PICTURE file.bmp] [OUTPUT_BIN file.bin] [DEPENDS file...])
 # Compiles a layout source into the window description: OUTPUT_CPP defines the array that

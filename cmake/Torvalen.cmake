@@ -6,51 +6,118 @@ endfunction()
 
 # Every test carries a CTest label, so that runs pick groups (ctest -L core) instead of lists:
 #   core         the plain C++ tables of the conversions, figures and window description
-#   widgets      QtTest window tests on the offscreen platform
+#   widgets      QtTest window tests on the offscreen platform (the host's window tests under
+#                Wine, the page in headless Chromium)
 #   real-window  the program on a virtual display
-#   package      the installed files and the Debian package
+#   package      the installed files and the packages
 #   tools        the layout compiler
 #   art          the drawn picture and icon
 #   bench        the benchmarks, run once each
+#   deps         every tool called comes from a package that scripts/deps.sh installs
 
-# torvalen_add_test(NAME SOURCES src... [LIBS lib...] [ENV var=value...] [LABELS label...] [OFFSCREEN])
-# One QtTest executable registered with CTest; widget tests get the offscreen platform.
-function(torvalen_add_test name)
-  cmake_parse_arguments(T "OFFSCREEN" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
+# Which of the three builds this is: "linux" (the Qt program), "windows" (torvalen.exe, its
+# programs run under Wine by CTest's emulator) or "web" (the page; its programs under node).
+if(EMSCRIPTEN)
+  set(TORVALEN_BUILD web)
+elseif(WIN32)
+  set(TORVALEN_BUILD windows)
+else()
+  set(TORVALEN_BUILD linux)
+endif()
+
+# torvalen_node_program(TARGET): a program of the web build that node runs, as a test or a
+# benchmark: built for node alone, ending with main's status, with room for megabyte texts.
+function(torvalen_node_program target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+endfunction()
+
+# torvalen_test(NAME LABELS label... BUILDS build... [IN folder]
+#               (SOURCES src... [LIBS lib...] [QT] [OFFSCREEN] [DEFINES def...] [INCLUDES dir...]
+#                [DEPENDS target...] | TARGET program | COMMAND command...)
+#               [ARGS arg...] [ENV var=value...] [PROPERTIES property value...] [PLACES])
+# The one way a test is registered, from tests/CMakeLists.txt's list: in the builds named
+# (linux, windows, web) and no other. SOURCES (in IN, a folder of tests/) make the program NAME,
+# a doctest table of plain C++ or, with QT, a QtTest program (OFFSCREEN: on Qt's offscreen
+# platform); in the web build it is linked for node. TARGET runs a program made elsewhere,
+# COMMAND any command. The test runs in IN's folder of the build, where its program is made.
+# PLACES: a real-window test that clicks where the window plan places each control.
+function(torvalen_test name)
+  cmake_parse_arguments(T "QT;OFFSCREEN;PLACES" "IN;TARGET"
+                        "LABELS;BUILDS;SOURCES;LIBS;DEFINES;INCLUDES;DEPENDS;COMMAND;ARGS;ENV;PROPERTIES" ${ARGN})
+  set(ways 0)
+  foreach(way SOURCES TARGET COMMAND)
+    if(T_${way})
+      math(EXPR ways "${ways} + 1")
+    endif()
+  endforeach()
+  if(NOT T_LABELS OR NOT T_BUILDS OR NOT ways EQUAL 1 OR (T_COMMAND AND T_ARGS) OR T_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "torvalen_test(${name}): LABELS, BUILDS and one of SOURCES, TARGET or COMMAND")
+  endif()
+  foreach(build IN LISTS T_BUILDS)
+    if(NOT build MATCHES "^(linux|windows|web)$")
+      message(FATAL_ERROR "torvalen_test(${name}): no build named ${build}")
+    endif()
+  endforeach()
+  if(NOT TORVALEN_BUILD IN_LIST T_BUILDS)
+    return()
+  endif()
+  set(source_dir ${CMAKE_CURRENT_SOURCE_DIR})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR})
+  if(T_IN)
+    string(APPEND source_dir /${T_IN})
+    string(APPEND dir /${T_IN})
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+
+  if(T_SOURCES)
+    list(TRANSFORM T_SOURCES PREPEND ${source_dir}/ REGEX "^[^/]")
+    add_executable(${name} ${T_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
+    if(T_QT)
+      target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+    else()
+      if(NOT TARGET torvalen_core_test_main)
+        _torvalen_core_test_main()
+      endif()
+      set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+      target_link_libraries(${name} PRIVATE torvalen_core_test_main ${T_LIBS})
+      # The tests compute some expected values themselves, with the program's own roundings.
+      torvalen_strict_fp(${name})
+    endif()
+    if(T_DEFINES)
+      target_compile_definitions(${name} PRIVATE ${T_DEFINES})
+    endif()
+    if(T_INCLUDES)
+      target_include_directories(${name} PRIVATE ${T_INCLUDES})
+    endif()
+    if(T_DEPENDS)
+      add_dependencies(${name} ${T_DEPENDS})
+    endif()
+    if(EMSCRIPTEN)
+      torvalen_node_program(${name})
+    endif()
+    set(T_TARGET ${name})
+  endif()
+  if(T_COMMAND)
+    add_test(NAME ${name} COMMAND ${T_COMMAND} WORKING_DIRECTORY ${dir})
+  else()
+    add_test(NAME ${name} COMMAND ${T_TARGET} ${T_ARGS} WORKING_DIRECTORY ${dir})
+  endif()
+
   set(env ${T_ENV})
   if(T_OFFSCREEN)
     list(APPEND env QT_QPA_PLATFORM=offscreen)
   endif()
+  if(T_PLACES)
+    # The places come from the description the build made, read by its dump tool
+    # (tests/e2e/window.sh).
+    get_target_property(bin torvalen_description_block TORVALEN_DESCRIPTION_BIN)
+    list(APPEND env "TORVALEN_LAYOUTDUMP=$<TARGET_FILE:${TORVALEN_LAYOUTDUMP}>" "TORVALEN_DESCRIPTION=${bin}")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES})
   if(env)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   endif()
-  if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
-  endif()
-endfunction()
-
-# torvalen_add_core_test(NAME SOURCES src... [LIBS lib...] [LABELS label...] [ARGS arg...])
-# One doctest executable of plain C++, with no Qt, so that the same tables build for Windows
-# and run there (or under Wine) too. Labelled "core" unless LABELS says otherwise; ARGS go to
-# doctest's command line.
-function(torvalen_add_core_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ARGS" ${ARGN})
-  if(NOT TARGET torvalen_core_test_main)
-    _torvalen_core_test_main()
-  endif()
-  if(NOT T_LABELS)
-    set(T_LABELS core)
-  endif()
-  add_executable(${name} ${T_SOURCES})
-  set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-  target_link_libraries(${name} PRIVATE torvalen_core_test_main ${T_LIBS})
-  # The tests compute some expected values themselves, with the program's own roundings.
-  torvalen_strict_fp(${name})
-  add_test(NAME ${name} COMMAND ${name} ${T_ARGS})
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
 endfunction()
 
 # doctest's main, once for all core tests, and the shared test headers in tests/. The header

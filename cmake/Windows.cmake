@@ -34,13 +34,5 @@ add_dependencies(torvalen torvalen_rc_icons)
 include(cmake/WindowsShipping.cmake)   # the zip and the installer, and the checks of what ships
 
 if(TORVALEN_TESTS)
-  # The core's tables, the same sources as on Linux: mingw's C++ library has its own
-  # from_chars and to_chars, and these prove the same results.
-  add_subdirectory(tests/calc)
-  add_subdirectory(tests/runtime)
-  add_subdirectory(tests/description)
-  add_subdirectory(tests/win32)
-  add_subdirectory(tests/windows-package) # after packaging/windows/, whose settings it reads
-  add_subdirectory(tests/fuzz)            # after fuzz/ and bench/, whose programs they run
-  add_subdirectory(tests/bench)
+  add_subdirectory(tests)   # every test of this build, from the one list there
 endif()

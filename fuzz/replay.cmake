@@ -11,6 +11,7 @@ foreach(t conversions figures description)
   torvalen_strict_fp(fuzz_replay_${t})
   add_dependencies(fuzz_replay_${t} torvalen_replay_seeds)
   if(EMSCRIPTEN)
+    torvalen_node_program(fuzz_replay_${t})
     target_link_options(fuzz_replay_${t} PRIVATE -sNODERAWFS=1) # node's own files: the seeds
   endif()
 endforeach()

@@ -235,6 +235,38 @@ std::string RuntimeErrorText(int number, std::string_view description)
     return "Se produjo el error " + std::to_string(number) + " en tiempo de ejecuci\u00f3n:\n\n" + std::string(description);
 }
 
+std::string NoDisplay(std::string_view command, const DisplayWish &w, bool platformMissing)
+{
+    std::string line = std::string(command) + ": ";
+    if (!w.platform.empty()) {
+        // "xcb:option=value" names the platform before the colon.
+        const std::string name = w.platform.substr(0, w.platform.find(':'));
+        if (platformMissing)
+            line += "no existe la plataforma gr\u00e1fica \u00ab" + name + "\u00bb";
+        else if (name == "xcb" && !w.display.empty() && w.displayFrom != "WAYLAND_DISPLAY")
+            line += "la plataforma gr\u00e1fica \u00abxcb\u00bb no pudo abrir la pantalla \u00ab" + w.display +
+                    "\u00bb (" + w.displayFrom + ")";
+        else
+            line += "no se pudo iniciar la plataforma gr\u00e1fica \u00ab" + name + "\u00bb";
+        line += ", pedida con " + w.platformFrom;
+    } else if (!w.display.empty()) {
+        line += "no se pudo abrir la pantalla gr\u00e1fica \u00ab" + w.display + "\u00bb (revise " + w.displayFrom + ")";
+    } else {
+        line += "no se pudo abrir ninguna pantalla gr\u00e1fica (revise DISPLAY o WAYLAND_DISPLAY)";
+    }
+    return line;
+}
+
+std::string NoControl(std::string_view name)
+{
+    return "No se pudo crear el control " + std::string(name);
+}
+
+std::string UnknownKind(std::string_view name)
+{
+    return "Tipo de control desconocido: " + std::string(name);
+}
+
 } // namespace texts
 
 const ControlPlan *WindowPlan::find(std::string_view name) const

@@ -236,6 +236,23 @@ std::string Ended(std::string_view program);
 std::string PageMismatch(std::string_view missing);
 // The report of run-time error `number`.
 std::string RuntimeErrorText(int number, std::string_view description);
+
+// What a desktop program was asked to show its window on, read from its command line and
+// environment as its toolkit reads them: the platform and the display, and where each was named.
+struct DisplayWish {
+    std::string platform, platformFrom; // empty: the toolkit's default
+    std::string display, displayFrom;   // empty: none named
+};
+// The one line, for a terminal, of a program (`command`, as it is typed) that could open no
+// display: what failed, named as it was asked for (`platformMissing`: no such platform).
+std::string NoDisplay(std::string_view command, const DisplayWish &wish, bool platformMissing);
+
+// What a host could not do while it built the window: the description of an internal error.
+inline constexpr std::string_view kNoWindowClass = "No se pudo registrar la clase de la ventana";
+inline constexpr std::string_view kNoPictureClass = "No se pudo registrar la clase del cuadro de imagen";
+inline constexpr std::string_view kNoWindow = "No se pudo crear la ventana";
+std::string NoControl(std::string_view name);   // the control `name` could not be made
+std::string UnknownKind(std::string_view name); // `name` is of a kind the host does not make
 } // namespace texts
 
 // The arrangement of a screen narrower than the window (a phone's): one column in reading order,

@@ -31,15 +31,12 @@ std::vector<HeldMessage> *held = nullptr;
 
 // What the command line and the environment asked of Qt's platform, read before Qt reads it:
 // "-platform" wins over QT_QPA_PLATFORM, "-display" over DISPLAY.
-struct PlatformWish {
-    std::string platform, platformFrom; // empty: Qt's default
-    std::string display, displayFrom;
-};
-PlatformWish wish;
+texts::DisplayWish wish;
+std::string command; // the program's file name, as a terminal names it
 
-PlatformWish WishOf(int argc, char **argv)
+texts::DisplayWish WishOf(int argc, char **argv)
 {
-    PlatformWish w;
+    texts::DisplayWish w;
     const auto env = [](const char *name) {
         const char *v = std::getenv(name);
         return std::string(v ? v : "");
@@ -63,35 +60,13 @@ PlatformWish WishOf(int argc, char **argv)
     return w;
 }
 
-// One Spanish line that names what failed: the platform asked for, or else the display.
-std::string NoDisplayLine(const PlatformWish &w, bool platformMissing)
-{
-    std::string line = "torvalen: ";
-    if (!w.platform.empty()) {
-        // Qt's own wording: "xcb:option=value" names the platform before the colon.
-        const std::string name = w.platform.substr(0, w.platform.find(':'));
-        if (platformMissing)
-            line += "no existe la plataforma gráfica «" + name + "»";
-        else if (name == "xcb" && !w.display.empty() && w.displayFrom != "WAYLAND_DISPLAY")
-            line += "la plataforma gráfica «xcb» no pudo abrir la pantalla «" + w.display + "» (" + w.displayFrom + ")";
-        else
-            line += "no se pudo iniciar la plataforma gráfica «" + name + "»";
-        line += ", pedida con " + w.platformFrom;
-    } else if (!w.display.empty()) {
-        line += "no se pudo abrir la pantalla gráfica «" + w.display + "» (revise " + w.displayFrom + ")";
-    } else {
-        line += "no se pudo abrir ninguna pantalla gráfica (revise DISPLAY o WAYLAND_DISPLAY)";
-    }
-    return line + "\n";
-}
-
 void HoldMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type == QtFatalMsg) {
         bool missing = false;
         for (const HeldMessage &m : *held)
             missing = missing || m.text.contains(QLatin1String("Could not find the Qt platform plugin"));
-        std::fputs(NoDisplayLine(wish, missing).c_str(), stderr);
+        std::fputs((texts::NoDisplay(command, wish, missing) + "\n").c_str(), stderr);
         std::_Exit(1);
     }
     held->push_back({type, context.category ? context.category : "default", text});
@@ -114,6 +89,8 @@ int RunProgram(int &argc, char **argv, const Program &program, const std::functi
     std::vector<HeldMessage> messages;
     held = &messages;
     wish = WishOf(argc, argv);
+    command = argc > 0 ? std::string(argv[0]) : std::string(program.identity.name);
+    command.erase(0, command.find_last_of('/') + 1);
     const QtMessageHandler previous = qInstallMessageHandler(HoldMessage);
     QApplication app(argc, argv);
     qInstallMessageHandler(previous);

@@ -169,7 +169,7 @@ QWidget *MakeWidget(const ControlPlan &c, const Making &m)
     case ControlKind::Label: return MakeLabel(c, m);
     case ControlKind::PictureBox: return MakePictureBox(c, m);
     }
-    throw RuntimeError(ErrorNumber::Internal, "Tipo de control desconocido: " + c.name);
+    throw RuntimeError(ErrorNumber::Internal, texts::UnknownKind(c.name));
 }
 
 } // namespace

@@ -134,6 +134,9 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # small allocator suits a program that allocates little.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sMALLOC=emmalloc)
+# Binaryen's smallest over the whole module at the link; the functions compiled for speed keep
+# their inlining.
+add_link_options($<$<CONFIG:Release>:-Oz>)
 
 if(TORVALEN_TESTS)
   enable_testing()
@@ -141,19 +144,21 @@ endif()
 
 add_subdirectory(runtime)
 add_subdirectory(calc)
+# But every click reads boxes and writes a sentence: the conversions and the figures are
+# optimised for speed, at a few kilobytes. emcc's -Os also forbids inlining, which a later -O2
+# does not lift by itself.
+set(_fast -O2 -sINLINING_LIMIT=0)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/runtime/conversions.cpp TARGET_DIRECTORY torvalen_rtcore
+                            PROPERTIES COMPILE_OPTIONS "${_fast}")
+set_source_files_properties(${PROJECT_SOURCE_DIR}/calc/figures.cpp TARGET_DIRECTORY torvalen_calc
+                            PROPERTIES COMPILE_OPTIONS "${_fast}")
+set_source_files_properties(${PROJECT_SOURCE_DIR}/runtime/arithmetic.cpp TARGET_DIRECTORY torvalen_rtcore
+                            PROPERTIES COMPILE_OPTIONS "${_fast}")
 add_subdirectory(window)
 add_subdirectory(packaging/web)   # torvalen-VERSION-web.zip, made by cpack
 add_subdirectory(bench)           # the figures and conversions timed under node
 
 if(TORVALEN_TESTS)
-  # The core's tables, the same sources as on Linux, under node: built for node alone, ending
-  # with main's status, with room for the megabyte texts.
-  add_link_options(-sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
-  add_subdirectory(tests/calc)
-  add_subdirectory(tests/runtime)
-  add_subdirectory(tests/description)
-  add_subdirectory(tests/web)
-  add_subdirectory(fuzz)
-  add_subdirectory(tests/fuzz)
-  add_subdirectory(tests/bench)
+  add_subdirectory(fuzz)    # the fuzz targets, which replay their seeds under node
+  add_subdirectory(tests)   # every test of this build, from the one list there
 endif()

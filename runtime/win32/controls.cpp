@@ -247,7 +247,7 @@ void RegisterPictureClass()
         return RegisterClassExW(&c) != 0;
     }();
     if (!registered)
-        throw RuntimeError(ErrorNumber::Internal, "No se pudo registrar la clase del cuadro de imagen");
+        throw RuntimeError(ErrorNumber::Internal, std::string(texts::kNoPictureClass));
 }
 
 void MakeResultBox(HWND edit)

@@ -56,7 +56,7 @@ bool RegisterWindowClass(WNDPROC procedure, const std::vector<Image> &icon, UINT
         for (HICON i : {c.hIcon, c.hIconSm})
             if (i)
                 DestroyIcon(i);
-        throw RuntimeError(ErrorNumber::Internal, "No se pudo registrar la clase de la ventana");
+        throw RuntimeError(ErrorNumber::Internal, std::string(texts::kNoWindowClass));
     }
     registered = true;
     return true;
@@ -126,7 +126,7 @@ void Window::Build()
                             GetModuleHandleW(nullptr), this);
     if (!hwnd_) {
         DestroyMenu(bar);
-        throw RuntimeError(ErrorNumber::Internal, "No se pudo crear la ventana");
+        throw RuntimeError(ErrorNumber::Internal, std::string(texts::kNoWindow));
     }
     if (const UINT dpi = GetDpiForWindow(hwnd_); dpi != dpi_) {
         dpi_ = dpi;
@@ -154,7 +154,7 @@ void Window::Build()
         HWND h = MakeControl(hwnd_, c, place, kControlBase + c.number);
         if (!h) {
             ReleaseDC(hwnd_, dc);
-            throw RuntimeError(ErrorNumber::Internal, "No se pudo crear el control " + c.name);
+            throw RuntimeError(ErrorNumber::Internal, texts::NoControl(c.name));
         }
         controls_[std::size_t(index)] = h;
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(std::size_t(index))), FALSE);

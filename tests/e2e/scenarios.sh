@@ -43,7 +43,9 @@ type_into ALTURA ""
 click TRIANGULO
 check_box "triangle with an empty box" "Para el TRIANGULO la superficie es: 0 m2,$closing" RESULTADO
 
-xdotool key alt+y; sleep 0.2; xdotool key m
+opened=no; open_menu key alt+y && opened=yes
+check "Alt+Y opens Ayudas" yes "$opened"
+xdotool key m
 check_box "Manual by Alt+Y, M" "El uso de esta programa es muy simple: llenar los recuadros con las respectivas medidas de la figura que se desea calcular, y luego pulsar el respectivo boton" RESULTADO
 
 type_into DIAMETRO 2E+154
@@ -58,7 +60,8 @@ check_box "result box keeps its text after the overflow" "El uso de esta program
 check_box "the measure box keeps its text" "2E+154" DIAMETRO
 
 # E&xit: open Archivos with the mouse, pick the item by its letter.
-xdotool mousemove $((cx + 25)) "$menu_y" click 1; sleep 0.3
+opened=no; open_menu mousemove $((cx + 25)) "$menu_y" click 1 && opened=yes
+check "a click on Archivos opens it" yes "$opened"
 xdotool key x
 # A browser takes longer to end than the desktop program: Firefox about half a second.
 ended=no

@@ -62,6 +62,24 @@ wait_until_painted() {
   return 1
 }
 
+# screen_part X Y W H: a digest of that part of the client area as the screen shows it.
+screen_part() {
+  import -window root -crop "${3}x${4}+$((cx + $1))+$((cy + $2))" -depth 8 rgb:- 2>/dev/null | md5sum
+}
+# open_menu XDOTOOL-WORDS...: does what opens a menu (its key, a click on its title) and waits
+# until the menu has dropped over the top of the client area, where nothing else is painted:
+# the form's ground left of the picture, above the first label. Fails after 5 s.
+open_menu() {
+  local before
+  before=$(screen_part 0 0 340 22)
+  xdotool "$@"
+  for _ in $(seq 50); do
+    [ "$(screen_part 0 0 340 22)" != "$before" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 PAUSE=${PAUSE:-0.1} # after each action; slower programs (under valgrind) want more
 
 click() { local p=(${at[$1]}); xdotool mousemove $((cx + p[0])) $((cy + p[1])) click 1; sleep "$PAUSE"; }

@@ -588,9 +588,12 @@ class PageTest(unittest.TestCase):
         self.type_into("DIAMETRO", "1e300")
         self.el("CIRCULO").click()
         # Closed, then at once a click into another box, before the dialog's close event comes.
-        self.js("document.querySelector('dialog [data-accept]').click(); document.getElementById('BASE').focus()")
-        self.until("return document.querySelector('dialog').open", False)
-        self.js("return new Promise((done) => setTimeout(done, 50))")
+        # The page hears the close event first (it listens as it goes down to the dialog): once the
+        # dialog's own listener has heard it, the page has done what it does on closing.
+        self.js("const d = document.querySelector('dialog'); window.closeHeard = false;"
+                "d.addEventListener('close', () => { window.closeHeard = true; }, {once: true});"
+                "d.querySelector('[data-accept]').click(); document.getElementById('BASE').focus()")
+        self.until("return window.closeHeard", True)
         self.assertEqual(self.focused(), "BASE")
 
     def test_a_second_report_waits_for_the_first(self):

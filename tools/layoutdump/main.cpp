@@ -43,39 +43,43 @@ std::string Points(std::uint32_t size)
     return s;
 }
 
+// The value as the layout source writes it, read from the record's member through the one
+// field accessor, by its form as the layout compiler reads it; the bytes of the block where
+// they say more (a picture's length and signature, bytes kept as they are).
 std::string Value(const rt::PropertySchema &s, std::span<const std::uint8_t> raw, const rt::ObjectRecord &r)
 {
-    using rt::Field;
+    using rt::ValueForm;
+    const rt::PropertyValue v = rt::GetProperty(r, s);
     char buf[64];
-    switch (s.field) {
-    case Field::Caption:
-        return QuotedText(*r.caption);
-    case Field::Place:
-        return std::to_string(r.place->left) + ", " + std::to_string(r.place->top) + ", " +
-               std::to_string(r.place->width) + ", " + std::to_string(r.place->height);
-    case Field::Visible:
-        return *r.visible ? "yes" : "no";
-    case Field::MultiLine:
-        return *r.multiLine ? "yes" : "no";
-    case Field::AutoSize:
-        return *r.autoSize ? "yes" : "no";
-    case Field::OpensList:
-        return *r.opensList ? "yes" : "no";
-    case Field::TabIndex:
-        return std::to_string(*r.tabIndex);
-    case Field::Alignment:
-        return *r.alignment == 2 ? "centre" : std::to_string(*r.alignment);
-    case Field::BackColour:
-        std::snprintf(buf, sizeof buf, "0x%08X", *r.backColour);
+    switch (s.form) {
+    case ValueForm::Text:
+        return QuotedText(std::get<std::string>(v));
+    case ValueForm::Flag:
+        return std::get<bool>(v) ? "yes" : "no";
+    case ValueForm::Byte: {
+        const std::uint8_t b = std::get<std::uint8_t>(v);
+        return b == 2 ? "centre" : std::to_string(b);
+    }
+    case ValueForm::TabIndex:
+        return std::to_string(std::get<int>(v));
+    case ValueForm::Colour:
+        std::snprintf(buf, sizeof buf, "0x%08X", std::get<std::uint32_t>(v));
         return buf;
-    case Field::Font: {
-        std::string f = QuotedText(r.font->name) + ", " + Points(r.font->size) + ", " + std::to_string(r.font->weight);
-        if (r.font->charset != 0 || r.font->style != 0)
-            f += ", " + std::to_string(r.font->charset) + ", " + std::to_string(r.font->style);
+    case ValueForm::Place:
+    case ValueForm::ClientPlace: {
+        const rt::Place &p = std::get<rt::Place>(v);
+        return std::to_string(p.left) + ", " + std::to_string(p.top) + ", " + std::to_string(p.width) + ", " +
+               std::to_string(p.height);
+    }
+    case ValueForm::Font: {
+        const rt::FontSpec &font = std::get<rt::FontSpec>(v);
+        std::string f = QuotedText(font.name) + ", " + Points(font.size) + ", " + std::to_string(font.weight);
+        if (font.charset != 0 || font.style != 0)
+            f += ", " + std::to_string(font.charset) + ", " + std::to_string(font.style);
         return f;
     }
-    case Field::Picture: {
-        const auto &p = r.picture;
+    case ValueForm::Picture: {
+        const auto &p = std::get<std::vector<std::uint8_t>>(v);
         std::string d = "<BMP de " + std::to_string(p.size()) + " bytes";
         const rt::LittleEndian bmp(p);
         if (bmp.has(0, 30)) {
@@ -85,11 +89,8 @@ std::string Value(const rt::PropertySchema &s, std::span<const std::uint8_t> raw
         return d + ", L = " + std::to_string(rt::LittleEndian(raw).u32(0)) + ", firma " +
                rt::HexBytes(raw.subspan(4, 4)) + ">";
     }
-    case Field::Opaque:
-        if (s.form == rt::ValueForm::Text)
-            return QuotedText(rt::Utf8FromCp1252(
-                std::string_view(reinterpret_cast<const char *>(raw.data()) + 2, raw.size() - 3)));
-        return rt::HexBytes(raw);
+    case ValueForm::FourBytes:
+        break;
     }
     return rt::HexBytes(raw);
 }
