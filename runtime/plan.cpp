@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 namespace rt {
@@ -107,6 +108,31 @@ std::vector<int> ReadingOrder(const std::vector<ControlPlan> &controls)
     return order;
 }
 
+// A label beside a one-line box: the nearest shown one to its right whose top lies within the
+// box's height. Its text stands at its top, and the box's line stands level with it.
+const ControlPlan *LabelBeside(const std::vector<ControlPlan> &controls, const ControlPlan &box)
+{
+    const ControlPlan *found = nullptr;
+    for (const ControlPlan &c : controls) {
+        if (c.kind != ControlKind::Label || !c.visible || c.rect.x < box.rect.x + box.rect.width ||
+            c.rect.y < box.rect.y || c.rect.y >= box.rect.y + box.rect.height)
+            continue;
+        if (!found || c.rect.x < found->rect.x)
+            found = &c;
+    }
+    return found;
+}
+
+int TextTopOf(const WindowPlan &plan, const ControlPlan &box)
+{
+    if (box.multiLine)
+        return kBoxTextInset;
+    if (const ControlPlan *label = LabelBeside(plan.controls, box))
+        return label->rect.y - box.rect.y;
+    const int line = LineStepOf(box.font.value_or(plan.interfaceFont));
+    return std::max(0, (box.rect.height - line) / 2);
+}
+
 } // namespace
 
 char32_t AccessKeyOf(char32_t c)
@@ -141,6 +167,87 @@ KeyRules KeyRulesOf(Platform platform)
         break;
     }
     return rules;
+}
+
+MenuRules MenuRulesOf(Platform platform)
+{
+    MenuRules rules;
+    switch (platform) {
+    case Platform::Windows:
+        rules.native = true;
+        rules.escape = EscapeInMenu::BackToMenuBar;
+        rules.f10OpensList = false;
+        break;
+    case Platform::Linux:
+        rules.native = true;
+        break;
+    case Platform::Browser:
+        break;
+    }
+    return rules;
+}
+
+MenuState MenuAfterKey(const WindowPlan &plan, const MenuRules &rules, MenuState now, MenuKey key, char32_t letter)
+{
+    const int menus = int(plan.menus.size());
+    now.chosen = false;
+    if (menus == 0)
+        return {};
+    const auto itemsOf = [&](int menu) { return int(plan.menus[std::size_t(menu)].items.size()); };
+    const auto opened = [&](int menu) { return MenuState{menu, itemsOf(menu) > 0 ? 0 : -1, false, false}; };
+    if (now.menu < 0) {
+        if (key != MenuKey::F10)
+            return now;
+        return rules.f10OpensList ? opened(0) : MenuState{0, -1, true, false};
+    }
+    const int items = itemsOf(now.menu);
+    switch (key) {
+    case MenuKey::Left:
+    case MenuKey::Right: {
+        const int next = (now.menu + (key == MenuKey::Left ? menus - 1 : 1)) % menus;
+        return now.inBar ? MenuState{next, -1, true, false} : opened(next);
+    }
+    case MenuKey::Up:
+    case MenuKey::Down:
+        if (now.inBar)
+            return opened(now.menu);
+        if (items > 0)
+            now.item = now.item < 0 ? (key == MenuKey::Up ? items - 1 : 0)
+                                    : (now.item + (key == MenuKey::Up ? items - 1 : 1)) % items;
+        return now;
+    case MenuKey::Return:
+    case MenuKey::Space:
+        if (now.inBar)
+            return opened(now.menu);
+        if (now.item >= 0)
+            return {now.menu, now.item, false, true};
+        return now;
+    case MenuKey::Escape:
+        if (!now.inBar && rules.escape == EscapeInMenu::BackToMenuBar)
+            return {now.menu, -1, true, false};
+        return {};
+    case MenuKey::Tab:
+        return {};
+    case MenuKey::F10:
+        return {}; // F10 again leaves the menus
+    case MenuKey::Letter:
+        if (now.inBar) {
+            const int menu = plan.menuIndexForKey(letter);
+            return menu >= 0 ? opened(menu) : now;
+        }
+        if (const int item = plan.menus[std::size_t(now.menu)].itemForKey(letter); item >= 0)
+            return {now.menu, item, false, true};
+        return now;
+    case MenuKey::Other:
+        return now;
+    }
+    return now;
+}
+
+int LineStepOf(const FontPlan &font)
+{
+    // Points to pixels at 96 to the inch, then 1.15 ems; a hair less than whole goes up.
+    return int(std::ceil(font.points * 96.0 / 72.0 * 1.15 - 1e-9));
 }
 
 FaceKind FaceKindOf(std::string_view family)
@@ -299,6 +406,10 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
             c.role = Role::Text;
             c.tabStop = true;
             c.selectOnTab = c.kind == ControlKind::TextBox;
+            // The result box shows a sentence over as many lines as it needs, and no scroll bar.
+            c.multiLine = c.kind == ControlKind::ResultBox;
+            c.wrapAtWords = c.multiLine;
+            c.returnTyped = c.multiLine;
             c.spokenName = c.name;
             if (o.backColour)
                 c.back = RgbOf(*o.backColour);
@@ -342,6 +453,10 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
             plan.tabOrder.push_back(control);
     plan.firstFocus = plan.tabOrder.empty() ? -1 : plan.tabOrder.front();
     plan.readingOrder = ReadingOrder(plan.controls);
+    plan.surfaceLineStep = LineStepOf(plan.interfaceFont);
+    for (ControlPlan &c : plan.controls)
+        if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox)
+            c.textTop = TextTopOf(plan, c);
 
     for (const AccessibleText &t : spoken) {
         const int i = plan.indexOf(t.control);

@@ -63,8 +63,11 @@ class TextBox : public QLineEdit {
 
 public:
     static constexpr qsizetype kUndoSteps = 4096;
-    // `selectOnTab`: as the plan says, Tab entering it selects its whole text or leaves none.
-    explicit TextBox(bool selectOnTab, QWidget *parent = nullptr);
+    // As the plan says: Tab entering it selects its whole text or leaves none; its line of text
+    // stands plan.textTop below its top.
+    explicit TextBox(const ControlPlan &plan, QWidget *parent = nullptr);
+    // Puts the line of text where the plan says, in the style and font the box has now.
+    void placeTextLine();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -78,21 +81,28 @@ private:
     QString last_;         // the text after the last edit
     qsizetype steps_ = 0;  // characters removed and inserted since the history was last dropped
     bool selectOnTab_;
+    int textTop_;
 };
 
-// The result box: several lines breaking between words, no scroll bars, Tab leaves it; Tab
-// entering it selects its whole text or leaves none, as the plan says.
+// A multi-line box, set up from its plan's fields: lines broken between words or not, scroll
+// bars or none, Tab typed or leaving, Return typed or not, read-only or not; Tab entering it
+// selects its whole text or leaves none; its first line stands plan.textTop below its top.
 class ResultBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit ResultBox(bool selectOnTab, QWidget *parent = nullptr);
+    explicit ResultBox(const ControlPlan &plan, QWidget *parent = nullptr);
+    // Puts the first line where the plan says, in the style the box has now.
+    void placeTextLine();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool selectOnTab_;
+    bool returnTyped_;
+    int textTop_;
 };
 
 // Drops an Alt+letter that no access key took, which Qt would otherwise type as the bare
@@ -105,6 +115,24 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Keeps Qt's menus to the plan's menu rules where Qt's own habits differ: Escape in a menu
+// opened from the bar leaves the bar too (Qt would keep the keyboard there), and a click that
+// closes a menu reaches nothing under it.
+class MenuKeys : public QObject {
+    Q_OBJECT
+
+public:
+    MenuKeys(const MenuRules &rules, QWidget *menuBar, QObject *parent = nullptr);
+    void watch(QWidget *menu);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MenuRules rules_;
+    QWidget *menuBar_;
 };
 
 } // namespace rt::qt

@@ -19,6 +19,7 @@ private slots:
     void appearance();
     void window();
     void menus();
+    void textLinesLevel();
     void focusCycle_data();
     void focusCycle();
     void startState();
@@ -183,6 +184,12 @@ void TstLayout::menus()
             QVERIFY(items[j]->shortcut().isEmpty() && !items[j]->menu() && !items[j]->isSeparator());
         }
     }
+}
+
+// Where each box's text line stands is the plan's; the toolkit would centre a line edit's.
+void TstLayout::textLinesLevel()
+{
+    CheckTextLinesLevel(*w, 1.0);
 }
 
 void TstLayout::focusCycle_data()
