@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -29,6 +30,11 @@ const std::string kManual = "El uso de esta programa es muy simple: llenar los r
 const std::string kNotYet = "OPCION NO IMPLEMENTADA AUN";
 const std::string kSample = "La superficie es:  xx M2 y el per\u00edmetro es:  yy ML para la figura  requerida, con las "
                             "medidas indicadas en sus respectivos recuadros";
+
+int PlanStep(HostWindow &w)
+{
+    return w.form().plan().surfaceLineStep;
+}
 
 // The measures every row starts from.
 void SetMeasures(HostWindow &w)
@@ -163,6 +169,29 @@ TEST_CASE("the window surface: lines printed, drawn again after covering, cleare
         return found;
     };
     CHECK(w.Pump(1000, inked));
+    // Each line where the plan puts it: the second's ink within the second line step, the
+    // fourth's within the fourth, none within the third.
+    const int step = PlanStep(w);
+    std::vector<int> rows;
+    {
+        HDC dc = GetDC(w.hwnd());
+        const COLORREF ground = GetSysColor(COLOR_BTNFACE);
+        for (int y = 0; y < w.window().Scale(5 * step); ++y)
+            for (int x = 0; x < w.window().Scale(70); ++x)
+                if (GetPixel(dc, x, y) != ground) {
+                    rows.push_back(y);
+                    break;
+                }
+        ReleaseDC(w.hwnd(), dc);
+    }
+    REQUIRE_FALSE(rows.empty());
+    CHECK(rows.front() >= w.window().Scale(step));
+    CHECK(rows.front() < w.window().Scale(2 * step));
+    CHECK(rows.back() >= w.window().Scale(3 * step));
+    CHECK(rows.back() < w.window().Scale(4 * step));
+    CHECK(std::none_of(rows.begin(), rows.end(), [&](int y) {
+        return y >= w.window().Scale(2 * step) && y < w.window().Scale(3 * step);
+    }));
 
     // Covered by another window, minimised, restored, and painted again from nothing.
     HWND cover = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr,
