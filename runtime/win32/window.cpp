@@ -348,6 +348,15 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == SIZE_MINIMIZED)
             RememberFocus(); // minimised otherwise than from the system menu
         break;
+    case WM_EXITMENULOOP:
+        // The plan's menus let a click that closes them reach nothing. Wine's leave it in the
+        // queue, for the control under it; the system's own take it. Either way none is left.
+        if (!kClickClosingMenuReaches) {
+            MSG click{};
+            while (PeekMessageW(&click, nullptr, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+            }
+        }
+        break;
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);
         Layout();

@@ -341,6 +341,52 @@ TEST_CASE("opening a menu runs nothing, and closing the window runs no handler")
     CHECK(w.form().surfaceLines().empty());
 }
 
+// The system's menus keep the plan's menu rules for Windows by themselves: the host adds
+// nothing, and this checks each rule there.
+TEST_CASE("the system's menus keep the plan's menu rules for Windows")
+{
+    const rt::MenuRules rules = rt::MenuRulesOf(rt::Platform::Windows);
+    REQUIRE(rules.native);
+    REQUIRE(rules.escape == rt::EscapeInMenu::BackToMenuBar);
+    REQUIRE_FALSE(rules.f10OpensList);
+    HostWindow w;
+    SetMeasures(w);
+    w.Pump(50);
+
+    // F10 highlights the first menu, Right moves along the bar, Down opens a menu on its first
+    // item, Up wraps round to its last, Return chooses.
+    w.form().SetText("RESULTADO", "igual");
+    w.Press({{VK_F10}, {VK_RIGHT}, {VK_DOWN}, {VK_UP}, {VK_RETURN}});
+    CHECK(w.Text("RESULTADO") == kCircle10);
+    // Left from the first menu wraps round to the last, by way of the window's own menu, as
+    // every Windows menu bar does.
+    w.Press({{VK_F10}, {VK_LEFT}, {VK_LEFT}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+    CHECK(w.Text("RESULTADO") == kManual);
+
+    // One Escape goes back to the bar, where a digit types nothing; a second leaves, and the
+    // next digit is typed where the focus was.
+    SetFocus(w.control("DIAMETRO"));
+    w.Pump(50);
+    w.Press({{VK_F10}, {VK_DOWN}, {VK_ESCAPE}, {'7'}});
+    CHECK(w.Text("DIAMETRO") == "10");
+    w.Press({{VK_ESCAPE}, {'7'}});
+    CHECK(w.Text("DIAMETRO") == "710"); // at the caret, at the start
+    CHECK(w.Focused() == "DIAMETRO");
+
+    // A click outside an open menu closes it and reaches nothing under it.
+    w.form().SetText("RESULTADO", "igual");
+    RECT circle{};
+    GetWindowRect(w.control("CIRCULO"), &circle);
+    RECT title{};
+    GetMenuItemRect(w.hwnd(), GetMenu(w.hwnd()), 1, &title);
+    // Both queued at once: the menu's own loop takes the second.
+    HostWindow::QueueClickAt({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+    HostWindow::QueueClickAt({(circle.left + circle.right) / 2, (circle.top + circle.bottom) / 2});
+    w.Pump(300);
+    CHECK(w.Text("RESULTADO") == "igual");
+    CHECK(w.Focused() == "DIAMETRO");
+}
+
 // Past the edit control's own default of 32,767 characters. (Wine's edit control takes about
 // half a minute over a paste of 100,000, as the Linux test pastes.)
 TEST_CASE("no text box limits its text: a paste of 40,000 characters is copied whole")
