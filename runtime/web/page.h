@@ -67,6 +67,7 @@ private:
 
     Form &form_;
     const KeyRules keys_;
+    const MenuRules menuRules_;
     emscripten::val document_;
     emscripten::val stage_;   // sized to the scaled form, so that the page scrolls over all of it
     emscripten::val root_;    // the form: menu bar and client area

@@ -52,6 +52,7 @@ val PlanOfPage()
         control.set("visible", c.visible);
         control.set("fitToCaption", c.fitToCaption);
         control.set("selectOnTab", c.selectOnTab);
+        control.set("textTop", c.textTop);
         controls.call<void>("push", control);
     }
     val tabOrder = val::array();
@@ -60,6 +61,7 @@ val PlanOfPage()
     val out = val::object();
     out.set("controls", controls);
     out.set("tabOrder", tabOrder);
+    out.set("surfaceLineStep", plan.surfaceLineStep);
     return out;
 }
 
