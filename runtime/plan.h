@@ -246,7 +246,10 @@ enum class EscapeInMenu {
 };
 
 struct MenuRules {
-    bool native = false; // the platform's own menus follow the rules above; the host adds nothing
+    // The platform's own menus follow the rules above, and the host mends only where they do
+    // not (Windows' menu bar passes the window's own menu on its way round from the last menu
+    // to the first, as every Windows program's does).
+    bool native = false;
     EscapeInMenu escape = EscapeInMenu::LeavesMenus;
     // F10 opens the first menu's list on its first item; false: it only highlights the first
     // menu's title in the bar, and Down or Return opens it (Windows).
