@@ -177,6 +177,7 @@ MenuRules MenuRulesOf(Platform platform)
         rules.native = true;
         rules.escape = EscapeInMenu::BackToMenuBar;
         rules.f10OpensList = false;
+        rules.altAloneSelectsBar = true;
         break;
     case Platform::Linux:
         rules.native = true;

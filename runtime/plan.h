@@ -254,6 +254,9 @@ struct MenuRules {
     // F10 opens the first menu's list on its first item; false: it only highlights the first
     // menu's title in the bar, and Down or Return opens it (Windows).
     bool f10OpensList = true;
+    // Alt pressed and let go alone highlights the first menu's title in the bar (Windows);
+    // false: it does nothing, and the keyboard stays where it was (Linux desktops, browsers).
+    bool altAloneSelectsBar = false;
     friend bool operator==(const MenuRules &, const MenuRules &) = default;
 };
 MenuRules MenuRulesOf(Platform platform);

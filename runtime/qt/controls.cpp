@@ -1,7 +1,9 @@
 #include "qt/controls.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -228,9 +230,29 @@ bool AltLetterFilter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-MenuKeys::MenuKeys(const MenuRules &rules, QWidget *menuBar, QObject *parent)
-    : QObject(parent), rules_(rules), menuBar_(menuBar)
+MenuKeys::MenuKeys(const WindowPlan &plan, const MenuRules &rules, QMenuBar *menuBar, QObject *parent)
+    : QObject(parent), plan_(plan), rules_(rules), menuBar_(menuBar)
 {
+    menuBar_->installEventFilter(this);
+}
+
+void MenuKeys::leaveBar()
+{
+    // The bar leaves its keyboard mode by Escape, and gives the focus back.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar_, &escape);
+}
+
+void MenuKeys::pressF10()
+{
+    const MenuState open = MenuAfterKey(plan_, rules_, {}, MenuKey::F10);
+    const QList<QAction *> tops = menuBar_->actions();
+    if (open.menu < 0 || open.menu >= tops.size())
+        return;
+    menuBar_->setActiveAction(tops[open.menu]);
+    QMenu *menu = tops[open.menu]->menu();
+    if (menu && open.item >= 0 && open.item < menu->actions().size())
+        menu->setActiveAction(menu->actions()[open.item]);
 }
 
 void MenuKeys::watch(QWidget *menu)
@@ -241,12 +263,24 @@ void MenuKeys::watch(QWidget *menu)
 
 bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == menuBar_) {
+        // Alt alone gives the bar the focus with no menu open; where the rules say so, it
+        // gives it back at once (after Qt has done with the key).
+        if (event->type() == QEvent::FocusIn && !rules_.altAloneSelectsBar &&
+            static_cast<QFocusEvent *>(event)->reason() == Qt::MenuBarFocusReason)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (menuBar_->hasFocus() && !QApplication::activePopupWidget())
+                        leaveBar();
+                },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress && rules_.escape == EscapeInMenu::LeavesMenus &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         static_cast<QWidget *>(watched)->hide();
-        // The bar leaves its keyboard mode by Escape, and gives the focus back.
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QCoreApplication::sendEvent(menuBar_, &escape);
+        leaveBar();
         return true;
     }
     return QObject::eventFilter(watched, event);

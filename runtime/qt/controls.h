@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -118,21 +119,26 @@ protected:
 };
 
 // Keeps Qt's menus to the plan's menu rules where Qt's own habits differ: Escape in a menu
-// opened from the bar leaves the bar too (Qt would keep the keyboard there), and a click that
-// closes a menu reaches nothing under it.
+// opened from the bar leaves the bar too, and so does Alt alone, where the rules say so (Qt
+// would keep the keyboard in the bar, nothing shown); a click that closes a menu reaches
+// nothing under it; F10 opens the bar as the rules say.
 class MenuKeys : public QObject {
     Q_OBJECT
 
 public:
-    MenuKeys(const MenuRules &rules, QWidget *menuBar, QObject *parent = nullptr);
+    MenuKeys(const WindowPlan &plan, const MenuRules &rules, QMenuBar *menuBar, QObject *parent = nullptr);
     void watch(QWidget *menu);
+    // F10, from anywhere in the window.
+    void pressF10();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void leaveBar();
+    const WindowPlan &plan_;
     MenuRules rules_;
-    QWidget *menuBar_;
+    QMenuBar *menuBar_;
 };
 
 } // namespace rt::qt

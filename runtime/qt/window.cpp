@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -221,7 +222,9 @@ void Window::Build()
 void Window::MakeMenus()
 {
     // Qt's menus keep the plan's menu rules for Linux themselves, but for these two.
-    auto *menuKeys = new MenuKeys(MenuRulesOf(Platform::Linux), menuBar(), this);
+    auto *menuKeys = new MenuKeys(form_.plan(), MenuRulesOf(Platform::Linux), menuBar(), this);
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, menuKeys, &MenuKeys::pressF10);
     for (const MenuPlan &m : form_.plan().menus) {
         QMenu *menu = menuBar()->addMenu(Q(m.caption.marked));
         menu->setObjectName(Q(m.name));

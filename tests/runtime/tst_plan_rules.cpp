@@ -652,5 +652,8 @@ TEST_CASE("menus by keys: arrows wrap, Return and letters choose, Escape as each
     // Only where conventions differ does a platform's choice differ.
     CHECK(rt::MenuRulesOf(rt::Platform::Linux).escape == rt::EscapeInMenu::LeavesMenus);
     CHECK(rt::MenuRulesOf(rt::Platform::Linux).f10OpensList);
+    CHECK(windows.altAloneSelectsBar);
+    CHECK_FALSE(rt::MenuRulesOf(rt::Platform::Linux).altAloneSelectsBar);
+    CHECK_FALSE(browser.altAloneSelectsBar);
     CHECK_FALSE(browser.native);
 }

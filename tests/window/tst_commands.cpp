@@ -43,6 +43,7 @@ private slots:
     void openingMenuRunsNothing();
     void menusByKeys();
     void clickClosingMenuRunsNothing();
+    void altAloneAndF10();
     void returnInABoxPressesNothing_data();
     void returnInABoxPressesNothing();
     void closingRunsNoHandler();
@@ -411,6 +412,34 @@ void TstCommands::clickClosingMenuRunsNothing()
     QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
     QTRY_VERIFY(!QApplication::activePopupWidget());
     QCOMPARE(result(), QString("igual"));
+}
+
+// Alt alone leaves the keyboard where it was; F10 opens the first menu on its first item, and
+// Escape leaves the menus: the keyboard is never in a state the screen does not show.
+void TstCommands::altAloneAndF10()
+{
+    QWidget *result = w->control("RESULTADO");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), result);
+    QVERIFY(!w->menuBar()->activeAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QCOMPARE(this->result(), QString("5"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("Archivos"));
+    QVERIFY(popup->activeAction());
+    QCOMPARE(popup->activeAction()->objectName(), QString("Salir2"));
+    QTest::keyClick(popup, Qt::Key_Right);
+    popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("Figuras"));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::focusWidget(), result);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
+    QCOMPARE(this->result(), QString("56"));
 }
 
 void TstCommands::closingRunsNoHandler()
