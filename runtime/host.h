@@ -27,7 +27,8 @@
 // - Focus and Tab: plan.firstFocus takes the focus when the window shows. Tab and Shift+Tab move
 //   it to plan.nextFocus(from, forward, canTakeFocus), whatever order the toolkit keeps (or the
 //   toolkit's own chain, set from plan.tabOrder, where that is the same). Entering a box with
-//   selectOnTab selects its whole text; any other keeps its caret.
+//   selectOnTab selects its whole text; any other keeps its caret. A control that holds the
+//   focus shows it by a mark a glance finds (a frame, a highlight), never by a caret alone.
 // - Boxes: set up from ControlPlan's box fields, never from the kind: multiLine, wrapAtWords,
 //   scrollBars, tabTyped (else Tab leaves the box), returnTyped (else Return types nothing),
 //   readOnly. The box's first line of text has its top textTop logical pixels below the rect's

@@ -80,7 +80,7 @@ struct ControlPlan {
     std::optional<FontPlan> font; // none: the interface font
     std::optional<Rgb> back;   // text boxes' back colour; none: the toolkit's
     bool visible = true;
-    bool tabStop = false;      // takes the focus from Tab
+    bool tabStop = false;      // takes the focus from Tab, and shows it by a mark, not a caret alone
     Align align = Align::Left;
     bool fitToCaption = false; // a label sized to its caption from its stored top-left
     // Tab (or Shift+Tab) entering it selects its whole text, so that typing replaces it: the

@@ -125,8 +125,30 @@ void ResultBox::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void ResultBox::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ResultBox::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Fusion marks no focus on a multi-line box but by its caret, which a glance can miss: a
+    // dotted frame inside the border, as the picture box has.
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Text), 1, Qt::DotLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 void ResultBox::focusInEvent(QFocusEvent *event)
 {
+    viewport()->update();
     QPlainTextEdit::focusInEvent(event);
     if (selectOnTab_ && ByTab(event))
         selectAll();
