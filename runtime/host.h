@@ -27,12 +27,25 @@
 // - Focus and Tab: plan.firstFocus takes the focus when the window shows. Tab and Shift+Tab move
 //   it to plan.nextFocus(from, forward, canTakeFocus), whatever order the toolkit keeps (or the
 //   toolkit's own chain, set from plan.tabOrder, where that is the same). Entering a box with
-//   selectOnTab selects its whole text; any other keeps its caret.
-// - Menus: plan.menus in order, each item's click delivered as Event::Click of its number.
+//   selectOnTab selects its whole text; any other keeps its caret. A control that holds the
+//   focus shows it by a mark a glance finds (a frame, a highlight), never by a caret alone.
+// - Boxes: set up from ControlPlan's box fields, never from the kind: multiLine, wrapAtWords,
+//   scrollBars, tabTyped (else Tab leaves the box), returnTyped (else Return types nothing),
+//   readOnly. The box's first line of text has its top textTop logical pixels below the rect's
+//   top (scaled like the rect), wherever the toolkit would put it: a label's text stands at its
+//   own top, so a one-line box's line stands level with the label beside it.
+// - Menus: plan.menus in order, each item's click delivered as Event::Click of its number. The
+//   keys and clicks in menus are plan.h's menu rules: arrows wrap, Return and Space choose, an
+//   item's letter chooses it, Escape as MenuRulesOf(platform).escape says, F10 as
+//   f10OpensList says, a click that closes a menu reaches nothing (kClickClosingMenuReaches),
+//   and menus take no focus from the form (kMenusTakeFocus). Where MenuRulesOf(platform).native,
+//   the platform's menus keep them and the host only mends where they differ; otherwise the
+//   host follows MenuAfterKey. Either way its tests check every rule.
 // - Events: a bound click of a button, a change of a box's text (typed, pasted, or set by
 //   SetText) go to Form::Deliver(number, event); nothing else runs a handler.
-// - The surface: the window's background shows Form::surfaceLines(), top first, from the
-//   top-left, in the interface font, each a line lower; draw again on SurfaceChanged.
+// - The surface: the window's background shows Form::surfaceLines() in the interface font from
+//   the left edge, line N's text with its top N * plan.surfaceLineStep logical pixels below the
+//   client area's top (its baseline the font's ascent lower); draw again on SurfaceChanged.
 // - Announcements: Announce(box, text) makes a screen reader say the whole text, politely:
 //   after what it is saying, without moving the focus, every call heard whole (the same text a
 //   second time too), and the write heard this once only: where the platform would read the
@@ -46,7 +59,8 @@
 // - Every text a user reads comes from the description, the plan or plan.h's texts.
 //
 // A host NEVER decides itself: a place, size, caption, font, face, colour, order, access key,
-// which key does what, which control is made, what is spoken, or any text the user reads. A
+// which key does what (in a box or a menu too), where a line of text stands or how far apart
+// lines stand, which control is made, what is spoken, or any text the user reads. A
 // rule two hosts would need goes into the plan, with a rule test in tst_plan_rules.
 //
 // A new host writes: a class deriving from rt::Host that builds the elements as above and

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 namespace rt {
@@ -125,6 +126,21 @@ void FindLabels(WindowPlan &plan)
     }
 }
 
+// A one-line box's text line stands level with the top of its label (FindLabels) where that
+// label's text starts within the box's height; with none, the line is centred in the box.
+int TextTopOf(const WindowPlan &plan, const ControlPlan &box)
+{
+    if (box.multiLine)
+        return kBoxTextInset;
+    if (box.label >= 0) {
+        const Rect &label = plan.controls[std::size_t(box.label)].rect;
+        if (label.y >= box.rect.y && label.y < box.rect.y + box.rect.height)
+            return label.y - box.rect.y;
+    }
+    const int line = LineStepOf(box.font.value_or(plan.interfaceFont));
+    return std::max(0, (box.rect.height - line) / 2);
+}
+
 } // namespace
 
 ColumnPlan ColumnOf(const WindowPlan &plan)
@@ -197,6 +213,88 @@ std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_v
     if (!box.announcesWrites || text.empty())
         return std::nullopt;
     return Announcement{std::string(text), Politeness::Polite};
+}
+
+MenuRules MenuRulesOf(Platform platform)
+{
+    MenuRules rules;
+    switch (platform) {
+    case Platform::Windows:
+        rules.native = true;
+        rules.escape = EscapeInMenu::BackToMenuBar;
+        rules.f10OpensList = false;
+        rules.altAloneSelectsBar = true;
+        break;
+    case Platform::Linux:
+        rules.native = true;
+        break;
+    case Platform::Browser:
+        break;
+    }
+    return rules;
+}
+
+MenuState MenuAfterKey(const WindowPlan &plan, const MenuRules &rules, MenuState now, MenuKey key, char32_t letter)
+{
+    const int menus = int(plan.menus.size());
+    now.chosen = false;
+    if (menus == 0)
+        return {};
+    const auto itemsOf = [&](int menu) { return int(plan.menus[std::size_t(menu)].items.size()); };
+    const auto opened = [&](int menu) { return MenuState{menu, itemsOf(menu) > 0 ? 0 : -1, false, false}; };
+    if (now.menu < 0) {
+        if (key != MenuKey::F10)
+            return now;
+        return rules.f10OpensList ? opened(0) : MenuState{0, -1, true, false};
+    }
+    const int items = itemsOf(now.menu);
+    switch (key) {
+    case MenuKey::Left:
+    case MenuKey::Right: {
+        const int next = (now.menu + (key == MenuKey::Left ? menus - 1 : 1)) % menus;
+        return now.inBar ? MenuState{next, -1, true, false} : opened(next);
+    }
+    case MenuKey::Up:
+    case MenuKey::Down:
+        if (now.inBar)
+            return opened(now.menu);
+        if (items > 0)
+            now.item = now.item < 0 ? (key == MenuKey::Up ? items - 1 : 0)
+                                    : (now.item + (key == MenuKey::Up ? items - 1 : 1)) % items;
+        return now;
+    case MenuKey::Return:
+    case MenuKey::Space:
+        if (now.inBar)
+            return opened(now.menu);
+        if (now.item >= 0)
+            return {now.menu, now.item, false, true};
+        return now;
+    case MenuKey::Escape:
+        if (!now.inBar && rules.escape == EscapeInMenu::BackToMenuBar)
+            return {now.menu, -1, true, false};
+        return {};
+    case MenuKey::Tab:
+        return {};
+    case MenuKey::F10:
+        return {}; // F10 again leaves the menus
+    case MenuKey::Letter:
+        if (now.inBar) {
+            const int menu = plan.menuIndexForKey(letter);
+            return menu >= 0 ? opened(menu) : now;
+        }
+        if (const int item = plan.menus[std::size_t(now.menu)].itemForKey(letter); item >= 0)
+            return {now.menu, item, false, true};
+        return now;
+    case MenuKey::Other:
+        return now;
+    }
+    return now;
+}
+
+int LineStepOf(const FontPlan &font)
+{
+    // Points to pixels at 96 to the inch, then 1.15 ems; a hair less than whole goes up.
+    return int(std::ceil(font.points * 96.0 / 72.0 * 1.15 - 1e-9));
 }
 
 FaceKind FaceKindOf(std::string_view family)
@@ -387,6 +485,10 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
             c.role = Role::Text;
             c.tabStop = true;
             c.selectOnTab = c.kind == ControlKind::TextBox;
+            // The result box shows a sentence over as many lines as it needs, and no scroll bar.
+            c.multiLine = c.kind == ControlKind::ResultBox;
+            c.wrapAtWords = c.multiLine;
+            c.returnTyped = c.multiLine;
             c.spokenName = c.name;
             if (o.backColour)
                 c.back = RgbOf(*o.backColour);
@@ -431,6 +533,7 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
             plan.tabOrder.push_back(control);
     plan.firstFocus = plan.tabOrder.empty() ? -1 : plan.tabOrder.front();
     plan.readingOrder = ReadingOrder(plan.controls);
+    plan.surfaceLineStep = LineStepOf(plan.interfaceFont);
 
     for (const AccessibleText &t : spoken) {
         const int i = plan.indexOf(t.control);
@@ -441,6 +544,9 @@ WindowPlan MakePlan(const Description &description, std::span<const AccessibleTe
         plan.controls[std::size_t(i)].spokenDescription = std::string(t.description);
     }
     FindLabels(plan);
+    for (ControlPlan &c : plan.controls)
+        if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox)
+            c.textTop = TextTopOf(plan, c);
     if (!icon.empty())
         plan.icon = DecodeIco(icon);
     return plan;

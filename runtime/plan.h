@@ -80,13 +80,25 @@ struct ControlPlan {
     std::optional<FontPlan> font; // none: the interface font
     std::optional<Rgb> back;   // text boxes' back colour; none: the toolkit's
     bool visible = true;
-    bool tabStop = false;      // takes the focus from Tab
+    bool tabStop = false;      // takes the focus from Tab, and shows it by a mark, not a caret alone
     Align align = Align::Left;
     bool fitToCaption = false; // a label sized to its caption from its stored top-left
     // Tab (or Shift+Tab) entering it selects its whole text, so that typing replaces it: the
     // measure boxes. The result box, which the program writes, keeps its caret where it was.
     bool selectOnTab = false;
-    // ResultBox: several lines, breaking between words, no scroll bars, Tab leaves it.
+    // What a box (TextBox, ResultBox) does with its text and keys. A host sets its element up
+    // from these fields, never from the kind.
+    bool multiLine = false;   // several lines; a line break in the text starts a new one
+    bool wrapAtWords = false; // a line longer than the box breaks between words at its width
+    bool scrollBars = false;  // none: the start of the text shows, what does not fit stays out of sight
+    bool tabTyped = false;    // Tab types a tab; false: Tab and Shift+Tab move the focus on
+    bool returnTyped = false; // Return (keypad Enter too) types a line break; false: it does nothing there
+    bool readOnly = false;    // the user may type, paste and delete; the program sets the text either way
+    // Where a box's first line of text has its top, in logical pixels below rect.y (the border
+    // included): level with the top of the label beside a one-line box, since a label's text
+    // stands at its own top; centred where no label stands beside it; kBoxTextInset in a
+    // multi-line box. Every host places the line there, whatever its toolkit would do.
+    int textTop = 0;
     Image picture;             // a picture box's picture, shown at its own size from the inside top-left
     Role role = Role::Label;
     std::string spokenName;    // what a screen reader says for it
@@ -105,6 +117,13 @@ struct ControlPlan {
     // result box, whose sentence the user did not type and which is not the focus when it comes.
     bool announcesWrites = false;
 };
+
+// The height of one line of text in `font`, logical pixels: 1.15 ems, rounded up (13 for the
+// interface font, 8.25 points, as the window's fitted labels were measured).
+int LineStepOf(const FontPlan &font);
+
+// A multi-line box's text starts this far inside its rect: a border of two pixels and one of room.
+inline constexpr int kBoxTextInset = 3;
 
 struct MenuItemPlan {
     int number = 0;
@@ -147,6 +166,9 @@ struct WindowPlan {
     std::vector<int> readingOrder;  // the shown controls, in the order a screen reader walks them
     int firstFocus = -1;            // index into controls; -1 when nothing takes the focus
     std::vector<Image> icon;        // the program icon's images
+    // The window surface's printed lines, in the interface font: line N (from 0) has the top
+    // of its text N * surfaceLineStep logical pixels below the client area's top, at x 0.
+    int surfaceLineStep = 0;
 
     const ControlPlan *find(std::string_view name) const;
     // The index of the named control; -1 for none.
@@ -225,6 +247,58 @@ struct Announcement {
 // What a handler's write of `text` into `box` announces: nothing for a box that does not
 // announce its writes, nor for an empty text (a cleared box has nothing to say).
 std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_view text);
+
+// The menus, by keyboard and mouse. On every platform: a menu's list opens under its title;
+// Left and Right move to the menu beside it and Up and Down to the item above or below, each
+// wrapping round; Return and Space choose the highlighted item and close the menus; an open
+// menu's item access key (the letter alone) chooses it; Tab closes them; F10 opens the menu
+// bar on its first menu (MenuRules::f10OpensList says how far). A click outside an open menu closes it and does nothing else (the
+// control under it sees no click: kClickClosingMenuReaches). Menus take no focus from the
+// form: while one is open the keys go to it, and once closed the control that had the focus
+// has it again. Where a platform's own menus keep these rules themselves (Qt's and the
+// system's on Windows), MenuRules::native says so and that host's tests check them; a host
+// that draws its own menus (the page) follows MenuAfterKey.
+inline constexpr bool kClickClosingMenuReaches = false;
+inline constexpr bool kMenusTakeFocus = false;
+
+// What Escape does in an open menu, where platforms differ.
+enum class EscapeInMenu {
+    LeavesMenus,   // the menu closes and the keyboard is back in the form (Linux desktops, browsers)
+    BackToMenuBar, // the list closes, its title stays highlighted; a second Escape leaves (Windows)
+};
+
+struct MenuRules {
+    // The platform's own menus follow the rules above, and the host mends only where they do
+    // not (Windows' menu bar passes the window's own menu on its way round from the last menu
+    // to the first, as every Windows program's does).
+    bool native = false;
+    EscapeInMenu escape = EscapeInMenu::LeavesMenus;
+    // F10 opens the first menu's list on its first item; false: it only highlights the first
+    // menu's title in the bar, and Down or Return opens it (Windows).
+    bool f10OpensList = true;
+    // Alt pressed and let go alone highlights the first menu's title in the bar (Windows);
+    // false: it does nothing, and the keyboard stays where it was (Linux desktops, browsers).
+    bool altAloneSelectsBar = false;
+    friend bool operator==(const MenuRules &, const MenuRules &) = default;
+};
+MenuRules MenuRulesOf(Platform platform);
+
+// A key pressed while the menus have the keyboard, or F10 before.
+enum class MenuKey { Left, Right, Up, Down, Return, Space, Escape, Tab, F10, Letter, Other };
+
+// Where the menus stand: `menu` open (-1: none) on `item` (-1: none highlighted); with `inBar`,
+// only the menu's title is highlighted in the bar, its list closed. `chosen` says that the key
+// chose item `item` of menu `menu`, whose click the host delivers; the menus have closed.
+struct MenuState {
+    int menu = -1;
+    int item = -1;
+    bool inBar = false;
+    bool chosen = false;
+    friend bool operator==(const MenuState &, const MenuState &) = default;
+};
+
+// The menus after `key` (for MenuKey::Letter, `letter` as AccessKeyOf gives it).
+MenuState MenuAfterKey(const WindowPlan &plan, const MenuRules &rules, MenuState now, MenuKey key, char32_t letter = 0);
 
 // Every text a user reads that the window description does not hold, in the program's language.
 namespace texts {

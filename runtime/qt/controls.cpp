@@ -1,8 +1,13 @@
 #include "qt/controls.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <utility>
 
@@ -115,17 +120,58 @@ bool ByTab(const QFocusEvent *event)
 
 } // namespace
 
-ResultBox::ResultBox(bool selectOnTab, QWidget *parent) : QPlainTextEdit(parent), selectOnTab_(selectOnTab)
+ResultBox::ResultBox(const ControlPlan &plan, QWidget *parent)
+    : QPlainTextEdit(parent), selectOnTab_(plan.selectOnTab), returnTyped_(plan.returnTyped), textTop_(plan.textTop)
 {
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setLineWrapMode(plan.wrapAtWords ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabChangesFocus(true);
+    const Qt::ScrollBarPolicy bars = plan.scrollBars ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setVerticalScrollBarPolicy(bars);
+    setHorizontalScrollBarPolicy(bars);
+    setTabChangesFocus(!plan.tabTyped);
+    setReadOnly(plan.readOnly);
+    placeTextLine();
+}
+
+void ResultBox::placeTextLine()
+{
+    // The document's margin stands inside the frame on every side.
+    document()->setDocumentMargin(qMax(0, textTop_ - frameWidth()));
+}
+
+void ResultBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!returnTyped_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ResultBox::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ResultBox::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Fusion marks no focus on a multi-line box but by its caret, which a glance can miss: a
+    // dotted frame inside the border, as the picture box has.
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Text), 1, Qt::DotLine);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void ResultBox::focusInEvent(QFocusEvent *event)
 {
+    viewport()->update();
     QPlainTextEdit::focusInEvent(event);
     if (selectOnTab_ && ByTab(event))
         selectAll();
@@ -142,14 +188,30 @@ void TextBox::focusInEvent(QFocusEvent *event)
     }
 }
 
-TextBox::TextBox(bool selectOnTab, QWidget *parent) : QLineEdit(parent), selectOnTab_(selectOnTab)
+TextBox::TextBox(const ControlPlan &plan, QWidget *parent)
+    : QLineEdit(parent), selectOnTab_(plan.selectOnTab), textTop_(plan.textTop)
 {
+    setReadOnly(plan.readOnly);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTextLine();
     connect(this, &QLineEdit::textEdited, this, &TextBox::count);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!isUndoAvailable()) // set from code: Qt has dropped the history itself
             steps_ = 0;
         last_ = text;
     });
+}
+
+void TextBox::placeTextLine()
+{
+    // Qt draws a top-aligned line one pixel below the top of the contents, which the style
+    // sets inside the frame.
+    constexpr int kLineEditMargin = 1;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    setTextMargins(0, 0, 0, 0);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    setTextMargins(0, qMax(0, textTop_ - contents.top() - kLineEditMargin), 0, 0);
 }
 
 // The characters an edit removed and inserted: what differs between the common head and tail.
@@ -209,6 +271,62 @@ bool AltLetterFilter::eventFilter(QObject *watched, QEvent *event)
         const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
         if (mods == Qt::AltModifier && !key->text().isEmpty())
             return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+MenuKeys::MenuKeys(const WindowPlan &plan, const MenuRules &rules, QMenuBar *menuBar, QObject *parent)
+    : QObject(parent), plan_(plan), rules_(rules), menuBar_(menuBar)
+{
+    menuBar_->installEventFilter(this);
+}
+
+void MenuKeys::leaveBar()
+{
+    // The bar leaves its keyboard mode by Escape, and gives the focus back.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(menuBar_, &escape);
+}
+
+void MenuKeys::pressF10()
+{
+    const MenuState open = MenuAfterKey(plan_, rules_, {}, MenuKey::F10);
+    const QList<QAction *> tops = menuBar_->actions();
+    if (open.menu < 0 || open.menu >= tops.size())
+        return;
+    menuBar_->setActiveAction(tops[open.menu]);
+    QMenu *menu = tops[open.menu]->menu();
+    if (menu && open.item >= 0 && open.item < menu->actions().size())
+        menu->setActiveAction(menu->actions()[open.item]);
+}
+
+void MenuKeys::watch(QWidget *menu)
+{
+    menu->setAttribute(Qt::WA_NoMouseReplay, !kClickClosingMenuReaches);
+    menu->installEventFilter(this);
+}
+
+bool MenuKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == menuBar_) {
+        // Alt alone gives the bar the focus with no menu open; where the rules say so, it
+        // gives it back at once (after Qt has done with the key).
+        if (event->type() == QEvent::FocusIn && !rules_.altAloneSelectsBar &&
+            static_cast<QFocusEvent *>(event)->reason() == Qt::MenuBarFocusReason)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (menuBar_->hasFocus() && !QApplication::activePopupWidget())
+                        leaveBar();
+                },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && rules_.escape == EscapeInMenu::LeavesMenus &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        static_cast<QWidget *>(watched)->hide();
+        leaveBar();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

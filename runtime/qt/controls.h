@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -63,8 +64,11 @@ class TextBox : public QLineEdit {
 
 public:
     static constexpr qsizetype kUndoSteps = 4096;
-    // `selectOnTab`: as the plan says, Tab entering it selects its whole text or leaves none.
-    explicit TextBox(bool selectOnTab, QWidget *parent = nullptr);
+    // As the plan says: Tab entering it selects its whole text or leaves none; its line of text
+    // stands plan.textTop below its top.
+    explicit TextBox(const ControlPlan &plan, QWidget *parent = nullptr);
+    // Puts the line of text where the plan says, in the style and font the box has now.
+    void placeTextLine();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
@@ -78,21 +82,30 @@ private:
     QString last_;         // the text after the last edit
     qsizetype steps_ = 0;  // characters removed and inserted since the history was last dropped
     bool selectOnTab_;
+    int textTop_;
 };
 
-// The result box: several lines breaking between words, no scroll bars, Tab leaves it; Tab
-// entering it selects its whole text or leaves none, as the plan says.
+// A multi-line box, set up from its plan's fields: lines broken between words or not, scroll
+// bars or none, Tab typed or leaving, Return typed or not, read-only or not; Tab entering it
+// selects its whole text or leaves none; its first line stands plan.textTop below its top.
 class ResultBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit ResultBox(bool selectOnTab, QWidget *parent = nullptr);
+    explicit ResultBox(const ControlPlan &plan, QWidget *parent = nullptr);
+    // Puts the first line where the plan says, in the style the box has now.
+    void placeTextLine();
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool selectOnTab_;
+    bool returnTyped_;
+    int textTop_;
 };
 
 // Where the window's announcements come from: a widget never shown, which assistive technology
@@ -117,6 +130,29 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Keeps Qt's menus to the plan's menu rules where Qt's own habits differ: Escape in a menu
+// opened from the bar leaves the bar too, and so does Alt alone, where the rules say so (Qt
+// would keep the keyboard in the bar, nothing shown); a click that closes a menu reaches
+// nothing under it; F10 opens the bar as the rules say.
+class MenuKeys : public QObject {
+    Q_OBJECT
+
+public:
+    MenuKeys(const WindowPlan &plan, const MenuRules &rules, QMenuBar *menuBar, QObject *parent = nullptr);
+    void watch(QWidget *menu);
+    // F10, from anywhere in the window.
+    void pressF10();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void leaveBar();
+    const WindowPlan &plan_;
+    MenuRules rules_;
+    QMenuBar *menuBar_;
 };
 
 } // namespace rt::qt

@@ -4,7 +4,8 @@
 
 namespace rt::qt {
 
-Surface::Surface(const std::vector<std::string> &lines, QWidget *parent) : QWidget(parent), lines_(lines)
+Surface::Surface(const std::vector<std::string> &lines, int lineStep, QWidget *parent)
+    : QWidget(parent), lines_(lines), lineStep_(lineStep)
 {
     setAutoFillBackground(true);
 }
@@ -16,11 +17,12 @@ void Surface::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
-    int baseline = metrics.ascent();
+    // Each line's top where the plan says, its baseline the font's ascent below.
+    int top = 0;
     for (const std::string &line : lines_) {
         if (!line.empty())
-            painter.drawText(0, baseline, QString::fromStdString(line));
-        baseline += metrics.height();
+            painter.drawText(0, top + metrics.ascent(), QString::fromStdString(line));
+        top += lineStep_;
     }
 }
 

@@ -13,7 +13,8 @@ class Surface : public QWidget {
     Q_OBJECT
 
 public:
-    Surface(const std::vector<std::string> &lines, QWidget *parent = nullptr);
+    // `lineStep`: logical pixels from one line's top to the next one's.
+    Surface(const std::vector<std::string> &lines, int lineStep, QWidget *parent = nullptr);
     const std::vector<std::string> &lines() const { return lines_; }
 
 protected:
@@ -21,6 +22,7 @@ protected:
 
 private:
     const std::vector<std::string> &lines_;
+    int lineStep_;
 };
 
 } // namespace rt::qt

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -129,7 +130,7 @@ void DressBox(QWidget *box, const ControlPlan &c, const Making &m)
 
 QWidget *MakeResultBox(const ControlPlan &c, const Making &m)
 {
-    auto *box = new ResultBox(c.selectOnTab, m.surface);
+    auto *box = new ResultBox(c, m.surface);
     m.bind(box, &QPlainTextEdit::textChanged, c, Event::Change);
     DressBox(box, c, m);
     return box;
@@ -137,7 +138,7 @@ QWidget *MakeResultBox(const ControlPlan &c, const Making &m)
 
 QWidget *MakeTextBox(const ControlPlan &c, const Making &m)
 {
-    auto *box = new TextBox(c.selectOnTab, m.surface);
+    auto *box = new TextBox(c, m.surface);
     box->setMaxLength(std::numeric_limits<int>::max()); // Qt would cut at 32767
     m.bind(box, &QLineEdit::textChanged, c, Event::Change);
     DressBox(box, c, m);
@@ -164,8 +165,8 @@ QWidget *MakeWidget(const ControlPlan &c, const Making &m)
 {
     switch (c.kind) {
     case ControlKind::Button: return MakeButton(c, m);
-    case ControlKind::ResultBox: return MakeResultBox(c, m);
-    case ControlKind::TextBox: return MakeTextBox(c, m);
+    case ControlKind::ResultBox:
+    case ControlKind::TextBox: return c.multiLine ? MakeResultBox(c, m) : MakeTextBox(c, m);
     case ControlKind::Label: return MakeLabel(c, m);
     case ControlKind::PictureBox: return MakePictureBox(c, m);
     }
@@ -195,7 +196,7 @@ void Window::Build()
     if (!plan.icon.empty())
         setWindowIcon(IconOf(plan.icon));
 
-    surface_ = new Surface(form_.surfaceLines(), this);
+    surface_ = new Surface(form_.surfaceLines(), plan.surfaceLineStep, this);
     surface_->setObjectName(QStringLiteral("surface"));
     setCentralWidget(surface_);
     auto *altFilter = new AltLetterFilter(this);
@@ -224,9 +225,14 @@ void Window::Build()
 
 void Window::MakeMenus()
 {
+    // Qt's menus keep the plan's menu rules for Linux themselves, but for these two.
+    auto *menuKeys = new MenuKeys(form_.plan(), MenuRulesOf(Platform::Linux), menuBar(), this);
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, menuKeys, &MenuKeys::pressF10);
     for (const MenuPlan &m : form_.plan().menus) {
         QMenu *menu = menuBar()->addMenu(Q(m.caption.marked));
         menu->setObjectName(Q(m.name));
+        menuKeys->watch(menu);
         for (const MenuItemPlan &i : m.items) {
             QAction *item = menu->addAction(Q(i.caption.marked));
             item->setObjectName(Q(i.name));

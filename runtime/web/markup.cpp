@@ -92,6 +92,24 @@ std::string AltKey(char32_t key)
     return " aria-keyshortcuts=\"Alt+" + Esc(letter) + "\"";
 }
 
+// The template's border of a box, inside which its text's padding starts.
+constexpr int kBoxBorder = 2;
+
+// A box's lines, scroll bars and where its text line stands, as its plan says.
+std::string BoxRules(const WindowPlan &p, const ControlPlan &c)
+{
+    std::string css = std::string("white-space:") + (c.wrapAtWords ? "pre-wrap" : "pre") + ";";
+    css += std::string("overflow:") + (c.scrollBars ? "auto" : "hidden") + ";";
+    const int top = std::max(0, c.textTop - kBoxBorder);
+    if (c.multiLine)
+        return css + "padding-top:" + Px(top) + ";";
+    // A browser centres an input's line in its content box: the box's content is one line of
+    // the plan's line step, with the room above it that the plan says and the rest below.
+    const int line = LineStepOf(c.font.value_or(p.interfaceFont));
+    const int bottom = std::max(0, c.rect.height - 2 * kBoxBorder - top - line);
+    return css + "padding-top:" + Px(top) + ";padding-bottom:" + Px(bottom) + ";line-height:" + Px(line) + ";";
+}
+
 void AddMenus(const WindowPlan &p, std::string &html)
 {
     html += "<div class=\"menubar\" role=\"menubar\" aria-label=\"" + Esc(p.caption) + "\">";
@@ -124,19 +142,21 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
         close = "</button>";
         break;
     case ControlKind::TextBox:
+    case ControlKind::ResultBox:
+        if (c.multiLine) {
+            // No live region: browsers would report only the characters that changed, and
+            // nothing for the same sentence again; its status element speaks for it. No box is
+            // refilled from an earlier visit: the program starts with every box empty.
+            open = "<textarea class=\"resultbox\" autocomplete=\"off\" spellcheck=\"false\"";
+            close = "</textarea>";
+            break;
+        }
         // The program reads "." as the decimal point whatever the language. A decimal keypad
         // follows the page's Spanish and offers "," only, a numeric one has no separator at
         // all: the full keyboard has "." and also takes the letters, which the boxes accept
         // like any text.
         open = "<input class=\"textbox\" type=\"text\" inputmode=\"text\" autocomplete=\"off\" autocapitalize=\"off\" "
                "spellcheck=\"false\"";
-        break;
-    case ControlKind::ResultBox:
-        // No live region: browsers would report only the characters that changed, and
-        // nothing for the same sentence again; its status element below speaks for it. No
-        // box is refilled from an earlier visit: the program starts with every box empty.
-        open = "<textarea class=\"resultbox\" autocomplete=\"off\" spellcheck=\"false\"";
-        close = "</textarea>";
         break;
     case ControlKind::Label: {
         // The label that a box is spoken by names it as a browser's own label does.
@@ -164,6 +184,8 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
     html += open + " id=\"" + Esc(c.name) + "\" data-control=\"" + std::to_string(index) + "\"";
     if (c.kind != ControlKind::Label)
         html += c.tabStop ? " tabindex=\"0\"" : " tabindex=\"-1\"";
+    if (c.readOnly)
+        html += " readonly";
     if (!c.spokenByCaption && !(c.spokenByLabel && p.hasElement(c.label)))
         html += " aria-label=\"" + Esc(c.spokenName) + "\"";
     if (!c.spokenDescription.empty())
@@ -184,6 +206,8 @@ void AddControl(const WindowPlan &p, int index, std::string &html, std::string &
     }
     if (c.font)
         css += FontRules(*c.font);
+    if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox)
+        css += BoxRules(p, c);
     if (c.back)
         css += "background-color:" + Colour(*c.back) + ";";
     css += "}\n";

@@ -65,7 +65,7 @@ void OnFirstFrame(val)
 Page *ShownPage() { return gPage.get(); }
 
 Page::Page(Form &form)
-    : form_(form), keys_(KeyRulesOf(Platform::Browser)), document_(val::global("document")),
+    : form_(form), keys_(KeyRulesOf(Platform::Browser)), menuRules_(MenuRulesOf(Platform::Browser)), document_(val::global("document")),
       root_(val::undefined()), surface_(val::undefined()), ratioQuery_(val::undefined()), dialog_(val::undefined()),
       dialogText_(val::undefined()), focusBeforeDialog_(val::null()), focusBeforeMenu_(val::null())
 {
@@ -178,14 +178,13 @@ void Page::DrawSurface()
     context.call<void>("setTransform", double(width) / client.width, 0, 0, double(height) / client.height, 0, 0);
     context.set("font", CssFont(plan().interfaceFont));
     context.set("fillStyle", val::global("getComputedStyle")(root_)["color"]);
-    const val metrics = context.call<val>("measureText", std::string("Hg"));
-    const double ascent = metrics["fontBoundingBoxAscent"].as<double>();
-    const double lineHeight = ascent + metrics["fontBoundingBoxDescent"].as<double>();
-    double baseline = ascent;
+    // Each line's top where the plan says, its baseline the font's ascent below.
+    const double ascent = context.call<val>("measureText", std::string("Hg"))["fontBoundingBoxAscent"].as<double>();
+    double top = 0;
     for (const std::string &line : lines) {
         if (!line.empty())
-            context.call<void>("fillText", line, 0, baseline);
-        baseline += lineHeight;
+            context.call<void>("fillText", line, 0, top + ascent);
+        top += plan().surfaceLineStep;
     }
 }
 
@@ -201,7 +200,7 @@ void Page::SetText(const ControlPlan &box, std::string_view text)
     val element = controls_[std::size_t(index)];
     const bool changed = element["value"].as<std::string>() != text;
     element.set("value", S(text));
-    if (box.kind == ControlKind::ResultBox)
+    if (!box.scrollBars)
         element.set("scrollTop", 0); // no scroll bar: the start of the text is what shows
     if (changed && form_.Bound(box.number, Event::Change)) // as for typing, which the page hears of
         form_.Deliver(box.number, Event::Change);
@@ -297,9 +296,10 @@ void Page::HandleEvent(val event)
     else if (type == "close" && event["target"].strictlyEquals(dialog_))
         OnDialogClosed();
     else if (type == "mousedown" && event["target"].instanceof(val::global("Element")) &&
-             !event["target"].call<val>("closest", std::string(".menubar")).isNull())
+             (!event["target"].call<val>("closest", std::string(".menubar")).isNull() ||
+              (openMenu_ >= 0 && !kClickClosingMenuReaches)))
         // The menus take no focus from a press, so that closing them gives it back to the control
-        // that had it, as the desktops' menus do.
+        // that had it; a press that only closes a menu gives no focus either.
         event.call<void>("preventDefault");
     else if (type == "resize" || type == "change") // the viewport, or the ratio of device pixels
         Layout();
@@ -311,6 +311,19 @@ void Page::HandleEvent(val event)
             openedByPointing_ = openMenu_;
         }
     }
+}
+
+static MenuKey MenuKeyOf(std::string_view key)
+{
+    static constexpr std::pair<std::string_view, MenuKey> kKeys[] = {
+        {"ArrowLeft", MenuKey::Left}, {"ArrowRight", MenuKey::Right}, {"ArrowUp", MenuKey::Up},
+        {"ArrowDown", MenuKey::Down}, {"Enter", MenuKey::Return},     {" ", MenuKey::Space},
+        {"Escape", MenuKey::Escape},  {"Tab", MenuKey::Tab},          {"F10", MenuKey::F10},
+    };
+    for (const auto &[name, menuKey] : kKeys)
+        if (key == name)
+            return menuKey;
+    return MenuKey::Letter; // compared as an item's access key, the typed character
 }
 
 int Page::ControlOf(val element) const
@@ -335,24 +348,20 @@ void Page::OnKey(val event)
     const WindowPlan &p = plan();
     const char32_t typed = ctrl || meta ? 0 : AccessKeyOfPress(key, event["code"].as<std::string>());
 
-    if (openMenu_ >= 0) {
+    if (openMenu_ >= 0 || (key == "F10" && !alt && !ctrl && !meta && !shift)) {
         if (key == "Shift" || key == "Control" || key == "Alt" || key == "Meta")
             return;
-        event.call<void>("preventDefault");
-        const int menus = int(menuTitles_.size());
-        const int items = int(menuItems_[std::size_t(openMenu_)].size());
-        if (key == "ArrowLeft" || key == "ArrowRight") {
-            OpenMenu((openMenu_ + (key == "ArrowLeft" ? menus - 1 : 1)) % menus);
-        } else if ((key == "ArrowDown" || key == "ArrowUp") && items > 0) {
-            FocusMenuItem((activeItem_ + (key == "ArrowUp" ? items - 1 : 1)) % items);
-        } else if (key == "Enter" || key == " ") {
-            if (activeItem_ >= 0)
-                ChooseItem(openMenu_, activeItem_);
-        } else if (key == "Escape" || key == "Tab") {
+        event.call<void>("preventDefault"); // the menus have the keyboard
+        const MenuState now{openMenu_, activeItem_, false, false};
+        const MenuState next = MenuAfterKey(p, menuRules_, now, MenuKeyOf(key), typed);
+        if (next.chosen)
+            ChooseItem(next.menu, next.item);
+        else if (next.menu < 0)
             CloseMenus();
-        } else if (const int item = p.menus[std::size_t(openMenu_)].itemForKey(typed); item >= 0) {
-            ChooseItem(openMenu_, item);
-        }
+        else if (next.menu != openMenu_)
+            OpenMenu(next.menu); // on its first item; a browser's rules never keep the bar alone
+        else if (next.item >= 0 && next.item != activeItem_)
+            FocusMenuItem(next.item);
         return;
     }
 
@@ -368,13 +377,21 @@ void Page::OnKey(val event)
     }
     if (ctrl || meta)
         return;
+    const int focused = ControlOf(document_["activeElement"]);
+    const ControlPlan *box = focused >= 0 ? &p.controls[std::size_t(focused)] : nullptr;
     if (key == "Tab") {
         event.call<void>("preventDefault");
-        MoveFocus(!shift);
+        if (box && box->tabTyped && !shift)
+            document_.call<bool>("execCommand", std::string("insertText"), false, std::string("\t"));
+        else
+            MoveFocus(!shift);
+        return;
+    }
+    if (key == "Enter" && box && box->multiLine && !box->returnTyped) {
+        event.call<void>("preventDefault");
         return;
     }
 
-    const int focused = ControlOf(document_["activeElement"]);
     if (focused < 0 || event["repeat"].as<bool>())
         return;
     if (const int button = ButtonForBareLetter(p, keys_, focused, typed); button >= 0) {
@@ -424,6 +441,9 @@ void Page::OnClick(val event)
     } else if (openMenu_ >= 0) {
         event.call<void>("preventDefault"); // nor does a label give its box the focus
         CloseMenus(); // a click that closes a menu does nothing else, as on the desktops
+        if (!kClickClosingMenuReaches)
+            return;
+        OnClick(event);
     } else {
         const ControlPlan &c = plan().controls[std::size_t(IntAttr(hit, "data-control"))];
         if (c.kind == ControlKind::Button && form_.Bound(c.number, Event::Click))

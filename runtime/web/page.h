@@ -70,6 +70,7 @@ private:
 
     Form &form_;
     const KeyRules keys_;
+    const MenuRules menuRules_;
     emscripten::val document_;
     emscripten::val root_;    // the form: menu bar and client area
     emscripten::val surface_; // the canvas of the window surface

@@ -65,17 +65,57 @@ LRESULT CALLBACK PictureProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 constexpr UINT_PTR kResultBoxId = 0x5242; // "RB"
 
-LRESULT CALLBACK ResultBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+// The device pixels of `logical` at the control's DPI.
+int Scaled(HWND hwnd, int logical)
 {
+    return MulDiv(logical, int(GetDpiForWindow(hwnd)), USER_DEFAULT_SCREEN_DPI);
+}
+
+// The top border's height: the client area's top in the window's coordinates.
+int BorderTop(HWND hwnd)
+{
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    return int(origin.y - window.top);
+}
+
+// A multi-line edit control's formatting rect, from its first line's top; the control resets
+// it on every new size and font.
+void PlaceFirstLine(HWND edit, const ControlPlan &plan)
+{
+    RECT format{};
+    SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    RECT inside{};
+    GetClientRect(edit, &inside);
+    format.top = LONG(std::max(0, Scaled(edit, plan.textTop) - BorderTop(edit)));
+    format.bottom = std::max(format.top, inside.bottom);
+    SendMessageW(edit, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&format));
+}
+
+LRESULT CALLBACK ResultBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR data)
+{
+    const auto &plan = *reinterpret_cast<const ControlPlan *>(data);
     switch (message) {
     case WM_GETDLGCODE: {
-        // A multi-line edit control asks for every key; Tab and Escape go back to the window.
+        // A multi-line edit control asks for every key; Tab, unless the plan types it, and
+        // Escape go back to the window.
         LRESULT code = DefSubclassProc(hwnd, message, wParam, lParam);
-        code &= ~LRESULT(DLGC_WANTTAB);
+        if (!plan.tabTyped)
+            code &= ~LRESULT(DLGC_WANTTAB);
         const auto *msg = reinterpret_cast<const MSG *>(lParam);
-        if (msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_TAB || msg->wParam == VK_ESCAPE))
+        if (msg && msg->message == WM_KEYDOWN &&
+            ((msg->wParam == VK_TAB && !plan.tabTyped) || msg->wParam == VK_ESCAPE))
             code &= ~LRESULT(DLGC_WANTALLKEYS);
         return code;
+    }
+    case WM_SIZE:
+    case WM_SETFONT: {
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        PlaceFirstLine(hwnd, plan);
+        return result;
     }
     case WM_NCDESTROY:
         RemoveWindowSubclass(hwnd, ResultBoxProcedure, kResultBoxId);
@@ -125,18 +165,22 @@ int LineHeight(HWND edit)
     return metrics.tmHeight;
 }
 
-LRESULT CALLBACK TextBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT CALLBACK TextBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data)
 {
+    const auto &plan = *reinterpret_cast<const ControlPlan *>(data);
     switch (message) {
     case WM_NCCALCSIZE: {
-        // A one-line edit control puts its line at the top; the room left over goes above and
-        // below it, into the frame, so that the line stands in the middle.
-        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        // A one-line edit control puts its line at the top of its client area; the room above
+        // the plan's line goes into the frame, and what is left under the line too.
         RECT &client = wParam ? reinterpret_cast<NCCALCSIZE_PARAMS *>(lParam)->rgrc[0] : *reinterpret_cast<RECT *>(lParam);
-        const int spare = std::max(0, int(client.bottom - client.top) - LineHeight(hwnd));
-        client.top += spare / 2;
-        client.bottom -= spare - spare / 2;
-        SetPropW(hwnd, kBandsProperty, reinterpret_cast<HANDLE>(ULONG_PTR(MAKELONG(spare / 2, spare - spare / 2))));
+        const LONG windowTop = client.top;
+        const LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
+        const int height = int(client.bottom - client.top);
+        const int above = std::clamp(Scaled(hwnd, plan.textTop) - int(client.top - windowTop), 0, height);
+        const int below = std::clamp(height - above - LineHeight(hwnd), 0, height - above);
+        client.top += above;
+        client.bottom -= below;
+        SetPropW(hwnd, kBandsProperty, reinterpret_cast<HANDLE>(ULONG_PTR(MAKELONG(above, below))));
         return result;
     }
     case WM_NCPAINT: {
@@ -184,9 +228,9 @@ LRESULT CALLBACK TextBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-void MakeTextBox(HWND edit)
+void MakeTextBox(HWND edit, const ControlPlan &plan)
 {
-    SetWindowSubclass(edit, TextBoxProcedure, kTextBoxId, 0);
+    SetWindowSubclass(edit, TextBoxProcedure, kTextBoxId, reinterpret_cast<DWORD_PTR>(&plan));
 }
 
 HWND MakeControl(HWND parent, const ControlPlan &c, const RECT &place, int id)
@@ -203,14 +247,13 @@ HWND MakeControl(HWND parent, const ControlPlan &c, const RECT &place, int id)
         text = Wide(c.caption.marked);
         break;
     case ControlKind::TextBox:
-        windowClass = WC_EDITW;
-        style |= ES_LEFT | ES_AUTOHSCROLL;
-        exStyle |= WS_EX_CLIENTEDGE;
-        break;
     case ControlKind::ResultBox:
-        // Lines break between words at the box's width; no scroll bars.
+        // An edit control breaks lines between words unless it scrolls sideways.
         windowClass = WC_EDITW;
-        style |= ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        style |= ES_LEFT | (c.wrapAtWords ? 0 : ES_AUTOHSCROLL) | (c.readOnly ? ES_READONLY : 0);
+        if (c.multiLine)
+            style |= ES_MULTILINE | ES_AUTOVSCROLL | (c.returnTyped ? ES_WANTRETURN : 0) |
+                     (c.scrollBars ? WS_VSCROLL | (c.wrapAtWords ? 0 : WS_HSCROLL) : 0);
         exStyle |= WS_EX_CLIENTEDGE;
         break;
     case ControlKind::Label:
@@ -228,10 +271,12 @@ HWND MakeControl(HWND parent, const ControlPlan &c, const RECT &place, int id)
                              place.right - place.left, place.bottom - place.top, parent,
                              reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr),
                              c.kind == ControlKind::PictureBox ? const_cast<ControlPlan *>(&c) : nullptr);
-    if (h && c.kind == ControlKind::TextBox)
-        MakeTextBox(h);
-    if (h && c.kind == ControlKind::ResultBox)
-        MakeResultBox(h);
+    if (h && (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox)) {
+        if (c.multiLine)
+            MakeResultBox(h, c);
+        else
+            MakeTextBox(h, c);
+    }
     return h;
 }
 
@@ -250,9 +295,9 @@ void RegisterPictureClass()
         throw RuntimeError(ErrorNumber::Internal, std::string(texts::kNoPictureClass));
 }
 
-void MakeResultBox(HWND edit)
+void MakeResultBox(HWND edit, const ControlPlan &plan)
 {
-    SetWindowSubclass(edit, ResultBoxProcedure, kResultBoxId, 0);
+    SetWindowSubclass(edit, ResultBoxProcedure, kResultBoxId, reinterpret_cast<DWORD_PTR>(&plan));
 }
 
 } // namespace rt::win32

@@ -21,12 +21,13 @@ HWND MakeControl(HWND parent, const ControlPlan &control, const RECT &place, int
 inline constexpr wchar_t kPictureClass[] = L"RtPicture";
 void RegisterPictureClass();
 
-// Makes a one-line edit control a measure box: its line of text stands in the middle of its
-// height, as on other systems, level with the label beside it. Send WM_SETFONT after this.
-void MakeTextBox(HWND edit);
+// Makes a one-line edit control follow its plan: its line of text stands plan.textTop below the
+// box's top. Send WM_SETFONT after this. The plan must outlive the control.
+void MakeTextBox(HWND edit, const ControlPlan &plan);
 
-// Makes a multi-line edit control the result box: Tab and Escape leave it to the window's
-// keyboard handling, so that Tab moves on and Escape does not close the window.
-void MakeResultBox(HWND edit);
+// Makes a multi-line edit control follow its plan: its first line stands plan.textTop below the
+// box's top; Tab (unless typed) and Escape leave it to the window's keyboard handling, so that
+// Tab moves on and Escape does not close the window.
+void MakeResultBox(HWND edit, const ControlPlan &plan);
 
 } // namespace rt::win32

@@ -4,7 +4,7 @@
 
 namespace rt::win32 {
 
-void PaintSurface(HWND window, const std::vector<std::string> &lines, HFONT font)
+void PaintSurface(HWND window, const std::vector<std::string> &lines, HFONT font, int lineStep, UINT dpi)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -12,15 +12,14 @@ void PaintSurface(HWND window, const std::vector<std::string> &lines, HFONT font
         HGDIOBJ old = SelectObject(dc, font);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        int top = 0;
+        int n = 0;
         for (const std::string &line : lines) {
             if (!line.empty()) {
                 const std::wstring text = Wide(line);
-                TextOutW(dc, 0, top, text.c_str(), int(text.size()));
+                // Each line's top scaled on its own, so that the lines stay where they stand at 96 DPI.
+                TextOutW(dc, 0, MulDiv(n * lineStep, int(dpi), USER_DEFAULT_SCREEN_DPI), text.c_str(), int(text.size()));
             }
-            top += metrics.tmHeight;
+            ++n;
         }
         SelectObject(dc, old);
     }

@@ -9,7 +9,8 @@
 
 namespace rt::win32 {
 
-// Paints the lines from the top-left, one under the other, in `font` (WM_PAINT of `window`).
-void PaintSurface(HWND window, const std::vector<std::string> &lines, HFONT font);
+// Paints the lines from the top-left in `font` (WM_PAINT of `window`), line N's top at N times
+// `lineStep` logical pixels, at `dpi`.
+void PaintSurface(HWND window, const std::vector<std::string> &lines, HFONT font, int lineStep, UINT dpi);
 
 } // namespace rt::win32

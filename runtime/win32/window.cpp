@@ -220,13 +220,13 @@ std::string Window::Text(const ControlPlan &box) const
     HWND h = control(box.name);
     std::wstring text(std::size_t(GetWindowTextLengthW(h)) + 1, L'\0');
     text.resize(std::size_t(GetWindowTextW(h, text.data(), int(text.size()))));
-    return Utf8(box.kind == ControlKind::ResultBox ? FromEditLines(text) : text);
+    return Utf8(box.multiLine ? FromEditLines(text) : text);
 }
 
 void Window::SetText(const ControlPlan &box, std::string_view text)
 {
     const std::wstring wide = Wide(text);
-    SetWindowTextW(control(box.name), box.kind == ControlKind::ResultBox ? ToEditLines(wide).c_str() : wide.c_str());
+    SetWindowTextW(control(box.name), box.multiLine ? ToEditLines(wide).c_str() : wide.c_str());
 }
 
 void Window::Announce(const ControlPlan &box, std::string_view)
@@ -335,7 +335,7 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_PAINT:
-        PaintSurface(hwnd_, form_.surfaceLines(), interfaceFont_);
+        PaintSurface(hwnd_, form_.surfaceLines(), interfaceFont_, form_.plan().surfaceLineStep, dpi_);
         return 0;
     case WM_ACTIVATE:
         // A window that is not a dialog keeps no focus of its own: remember it and give it back.
@@ -360,6 +360,15 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED)
             RememberFocus(); // minimised otherwise than from the system menu
+        break;
+    case WM_EXITMENULOOP:
+        // The plan's menus let a click that closes them reach nothing. Wine's leave it in the
+        // queue, for the control under it; the system's own take it. Either way none is left.
+        if (!kClickClosingMenuReaches) {
+            MSG click{};
+            while (PeekMessageW(&click, nullptr, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+            }
+        }
         break;
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);

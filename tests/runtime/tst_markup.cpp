@@ -71,9 +71,46 @@ TEST_CASE("each kind of control becomes its element, with its caption's access k
         c.caption.accessKey = row.key;
         c.caption.keyAt = row.keyAt;
         c.caption.keyLength = row.keyLength;
+        c.multiLine = row.kind == rt::ControlKind::ResultBox; // as the plan makes one
         const std::string body = rt::web::MarkupOf(Plan({c}), "P").body;
         CHECK(Has(body, row.element));
         CHECK(Has(body, "<div class=\"title\" id=\"error-title\">P</div>"));
+    }
+}
+
+TEST_CASE("a box's element and style follow its plan's fields, not its kind")
+{
+    struct Row {
+        const char *what;
+        bool multiLine, wrapAtWords, scrollBars, readOnly;
+        int textTop;
+        std::vector<const char *> body, style, notInBody;
+    };
+    const Row rows[] = {
+        // One line of 13 pixels in 25: 6 above it inside the border of 2, the rest below.
+        {"one line", false, false, false, false, 8, {"<input class=\"textbox\""}, 
+         {"white-space:pre;", "overflow:hidden;", "padding-top:6px;padding-bottom:2px;line-height:13px;"},
+         {"readonly", "<textarea"}},
+        {"several lines", true, true, false, false, 3, {"<textarea class=\"resultbox\""},
+         {"white-space:pre-wrap;", "overflow:hidden;", "padding-top:1px;"}, {"readonly", "<input"}},
+        {"scrolling, read-only", true, false, true, true, 2, {"<textarea", " readonly"},
+         {"white-space:pre;", "overflow:auto;", "padding-top:0px;"}, {}},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.what));
+        rt::ControlPlan c = Control(rt::ControlKind::TextBox, "X", {1, 2, 100, 25});
+        c.multiLine = r.multiLine;
+        c.wrapAtWords = r.wrapAtWords;
+        c.scrollBars = r.scrollBars;
+        c.readOnly = r.readOnly;
+        c.textTop = r.textTop;
+        const rt::web::PageMarkup page = rt::web::MarkupOf(Plan({c}), "P");
+        for (const char *part : r.body)
+            CHECK(Has(page.body, part));
+        for (const char *part : r.style)
+            CHECK(Has(page.style, part));
+        for (const char *part : r.notInBody)
+            CHECK_FALSE(Has(page.body, part));
     }
 }
 
@@ -235,6 +272,7 @@ TEST_CASE("the picture as a BMP file reads back as the same picture, for every r
 TEST_CASE("a control that announces its writes gets a status of its own; no box is a live region")
 {
     rt::ControlPlan result = Control(rt::ControlKind::ResultBox, "Res", {0, 0, 10, 10});
+    result.multiLine = true;
     result.announcesWrites = true;
     rt::ControlPlan measure = Control(rt::ControlKind::TextBox, "Caja", {0, 0, 10, 10});
     const std::string body = rt::web::MarkupOf(Plan({measure, result}), "P").body;

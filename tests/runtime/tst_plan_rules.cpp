@@ -645,3 +645,145 @@ TEST_CASE("announcements: a handler's write into a shown result box, whole, poli
         CHECK_FALSE(rt::AnnouncementOf(box, "")); // a cleared box says nothing
     }
 }
+
+TEST_CASE("boxes: what a one-line and a multi-line box do with their text and keys")
+{
+    ObjectRecord multi = Object(Kind::TextBox, "Varias");
+    multi.multiLine = true;
+    const rt::WindowPlan plan = PlanOf({Object(Kind::TextBox, "Caja"), multi});
+    struct Row {
+        const char *name;
+        bool multiLine, wrapAtWords, scrollBars, tabTyped, returnTyped, readOnly;
+    };
+    const Row rows[] = {
+        {"Caja", false, false, false, false, false, false},
+        {"Varias", true, true, false, false, true, false}, // Tab leaves it; the user may edit it
+    };
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.name));
+        const rt::ControlPlan &c = *plan.find(r.name);
+        CHECK(c.multiLine == r.multiLine);
+        CHECK(c.wrapAtWords == r.wrapAtWords);
+        CHECK(c.scrollBars == r.scrollBars);
+        CHECK(c.tabTyped == r.tabTyped);
+        CHECK(c.returnTyped == r.returnTyped);
+        CHECK(c.readOnly == r.readOnly);
+    }
+}
+
+TEST_CASE("where a box's text line stands: level with the label beside it, else centred")
+{
+    const auto box = [](const char *name, int x, int y, int height) {
+        return Object(Kind::TextBox, name, std::nullopt, Twips(x, y, 50, height));
+    };
+    const auto label = [](const char *name, int x, int y) {
+        return Object(Kind::Label, name, "x", Twips(x, y, 30, 13));
+    };
+    ObjectRecord multi = box("Varias", 0, 150, 60);
+    multi.multiLine = true;
+    ObjectRecord serif = box("Serif", 200, 150, 25);
+    serif.font = rt::FontSpec{1, 0, 0, 400, 97500, "Times New Roman"};
+    const rt::WindowPlan plan = PlanOf({
+        box("ConRotulo", 0, 0, 25), label("Lejos", 200, 8), label("Cerca", 60, 8), // the nearer one counts
+        box("Bajo", 0, 40, 25), label("Debajo", 60, 65),                           // starts below the box
+        box("Izquierda", 100, 80, 25), label("Antes", 20, 86),                     // left of the box
+        box("Oculto", 0, 120, 25), Hidden(label("RotuloOculto", 60, 125)),
+        multi, serif,
+    });
+    struct Row {
+        const char *name;
+        int textTop;
+    };
+    const Row rows[] = {
+        {"ConRotulo", 8}, // level with Cerca's top
+        {"Bajo", 6},      // (25 - 13) / 2
+        {"Izquierda", 6}, {"Oculto", 6},
+        {"Varias", rt::kBoxTextInset},
+        {"Serif", 5},     // (25 - 15) / 2 in its own font
+    };
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.name));
+        CHECK(plan.find(r.name)->textTop == r.textTop);
+    }
+}
+
+TEST_CASE("line steps: 1.15 ems rounded up; the surface's lines in the interface font")
+{
+    struct Row {
+        double points;
+        int step;
+    };
+    for (const Row r : {Row{8.25, 13}, Row{9.75, 15}, Row{12, 19}, Row{7.5, 12}, Row{24, 37}}) {
+        CAPTURE(r.points);
+        CHECK(rt::LineStepOf({"Arial", r.points}) == r.step);
+    }
+    CHECK(PlanOf({}).surfaceLineStep == 13);
+}
+
+TEST_CASE("menus by keys: arrows wrap, Return and letters choose, Escape as each platform does")
+{
+    const auto menu = [](const char *name, const char *caption) {
+        ObjectRecord o = Object(Kind::Menu, name, caption);
+        o.opensList = true;
+        return o;
+    };
+    const auto item = [](const char *name, const char *caption, int parent) {
+        ObjectRecord o = Object(Kind::Menu, name, caption);
+        o.parent = parent;
+        return o;
+    };
+    // Menu 0 "Archivo" (Abrir, Salir), 1 "Vacio" (no items), 2 "Ayuda" (Acerca).
+    const rt::WindowPlan plan = PlanOf({menu("Archivo", "&Archivo"), item("Abrir", "&Abrir", 1),
+                                        item("Salir", "Sa&lir", 1), menu("Vacio", "Vacio"), menu("Ayuda", "A&yuda"),
+                                        item("Acerca", "&Acerca", 5)});
+    using K = rt::MenuKey;
+    using S = rt::MenuState;
+    const rt::MenuRules browser = rt::MenuRulesOf(rt::Platform::Browser);
+    const rt::MenuRules windows = rt::MenuRulesOf(rt::Platform::Windows);
+    struct Row {
+        const char *what;
+        rt::MenuRules rules;
+        S before;
+        K key;
+        char32_t letter;
+        S after;
+    };
+    const Row rows[] = {
+        {"F10 opens the first menu", browser, {}, K::F10, 0, {0, 0, false, false}},
+        {"F10 on Windows only highlights it", windows, {}, K::F10, 0, {0, -1, true, false}},
+        {"keys with no menu open do nothing", browser, {}, K::Down, 0, {}},
+        {"Right to the next menu", browser, {0, 1, false, false}, K::Right, 0, {1, -1, false, false}},
+        {"Right from the last wraps", browser, {2, 0, false, false}, K::Right, 0, {0, 0, false, false}},
+        {"Left from the first wraps", browser, {0, 0, false, false}, K::Left, 0, {2, 0, false, false}},
+        {"Right in the bar stays in the bar", windows, {0, -1, true, false}, K::Right, 0, {1, -1, true, false}},
+        {"Down walks the items", browser, {0, 0, false, false}, K::Down, 0, {0, 1, false, false}},
+        {"Down from the last wraps", browser, {0, 1, false, false}, K::Down, 0, {0, 0, false, false}},
+        {"Up from the first wraps", browser, {0, 0, false, false}, K::Up, 0, {0, 1, false, false}},
+        {"Down in an empty menu", browser, {1, -1, false, false}, K::Down, 0, {1, -1, false, false}},
+        {"Down from the bar opens the list", windows, {2, -1, true, false}, K::Down, 0, {2, 0, false, false}},
+        {"Return chooses", browser, {0, 1, false, false}, K::Return, 0, {0, 1, false, true}},
+        {"Space chooses", browser, {2, 0, false, false}, K::Space, 0, {2, 0, false, true}},
+        {"Return in an empty menu", browser, {1, -1, false, false}, K::Return, 0, {1, -1, false, false}},
+        {"an item's key chooses it", browser, {0, 0, false, false}, K::Letter, U'L', {0, 1, false, true}},
+        {"another menu's item key does not", browser, {0, 0, false, false}, K::Letter, U'Y', {0, 0, false, false}},
+        {"a menu's key in the bar opens it", windows, {0, -1, true, false}, K::Letter, U'Y', {2, 0, false, false}},
+        {"Escape leaves the menus", browser, {0, 1, false, false}, K::Escape, 0, {}},
+        {"Escape on Windows back to the bar", windows, {0, 1, false, false}, K::Escape, 0, {0, -1, true, false}},
+        {"a second Escape leaves", windows, {0, -1, true, false}, K::Escape, 0, {}},
+        {"Tab leaves", windows, {0, 1, false, false}, K::Tab, 0, {}},
+        {"F10 again leaves", browser, {2, 0, false, false}, K::F10, 0, {}},
+        {"other keys do nothing", browser, {0, 1, false, false}, K::Other, 0, {0, 1, false, false}},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.what));
+        CHECK(rt::MenuAfterKey(plan, r.rules, r.before, r.key, r.letter) == r.after);
+    }
+    CHECK(rt::MenuAfterKey(PlanOf({}), browser, {}, K::F10) == S{}); // no menus, nothing opens
+    // Only where conventions differ does a platform's choice differ.
+    CHECK(rt::MenuRulesOf(rt::Platform::Linux).escape == rt::EscapeInMenu::LeavesMenus);
+    CHECK(rt::MenuRulesOf(rt::Platform::Linux).f10OpensList);
+    CHECK(windows.altAloneSelectsBar);
+    CHECK_FALSE(rt::MenuRulesOf(rt::Platform::Linux).altAloneSelectsBar);
+    CHECK_FALSE(browser.altAloneSelectsBar);
+    CHECK_FALSE(browser.native);
+}

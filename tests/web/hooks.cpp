@@ -56,6 +56,7 @@ val PlanOfPage()
         control.set("spokenName", c.spokenName);
         control.set("label", c.label >= 0 ? val(plan.controls[std::size_t(c.label)].name) : val::null());
         control.set("spokenByLabel", c.spokenByLabel);
+        control.set("textTop", c.textTop);
         controls.call<void>("push", control);
     }
     val tabOrder = val::array();
@@ -64,6 +65,7 @@ val PlanOfPage()
     val out = val::object();
     out.set("controls", controls);
     out.set("tabOrder", tabOrder);
+    out.set("surfaceLineStep", plan.surfaceLineStep);
     return out;
 }
 

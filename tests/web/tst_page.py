@@ -452,10 +452,55 @@ class PageTest(unittest.TestCase):
 
     def test_a_click_that_closes_a_menu_runs_nothing(self):
         self.type_into("DIAMETRO", "10")
-        self.el("Figuras").click()
-        self.el("CIRCULO").click()
-        self.assertFalse(self.js("return [...document.querySelectorAll('.popup')].some(p => !p.hidden)"))
-        self.assertEqual(self.value("RESULTADO"), "")
+        for target in ("CIRCULO", "LARGO"):
+            with self.subTest(target=target):
+                self.el("Figuras").click()
+                self.el(target).click()
+                self.assertFalse(self.js("return [...document.querySelectorAll('.popup')].some(p => !p.hidden)"))
+                self.assertEqual(self.value("RESULTADO"), "")
+                self.assertEqual(self.focused(), "DIAMETRO", "nor does it move the focus")
+
+    def test_f10_opens_the_first_menu_and_escape_leaves(self):
+        self.keys(Keys.F10)
+        self.assertEqual((self.el("Archivos").get_attribute("aria-expanded"), self.focused()), ("true", "Salir2"))
+        self.keys(Keys.ESCAPE)
+        self.assertEqual((self.el("Archivos").get_attribute("aria-expanded"), self.focused()), ("false", "RESULTADO"))
+        self.keys("5")
+        self.assertEqual(self.value("RESULTADO"), "5", "the next key is typed where the focus was")
+        self.keys(Keys.F10, Keys.F10)
+        self.assertEqual((self.el("Archivos").get_attribute("aria-expanded"), self.focused()), ("false", "RESULTADO"))
+
+    def test_text_lines_level_with_their_labels(self):
+        # Each box shows its label's caption; the ink of each stands as far below the plan's
+        # text top as the label's below its own top. The result box beside Label7, its font.
+        pairs = [("LARGO", "Label2"), ("ANCHO", "Label3"), ("BASE", "Label4"), ("ALTURA", "Label5"),
+                 ("DIAMETRO", "Label6"), ("RESULTADO", "Label7")]
+        plan = {c["name"]: c for c in self.plan()["controls"]}
+        for box, label in pairs:
+            self.js("document.getElementById(arguments[0]).value = document.getElementById(arguments[1]).textContent",
+                    box, label)
+        self.js("document.getElementById('SALIR').focus()")
+        shot = Image.open(io.BytesIO(base64.b64decode(
+            self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]))).convert("L")
+        origin = self.js("const r = document.querySelector('.client').getBoundingClientRect(); return [r.x, r.y]")
+
+        def ink_top(name, inset):
+            x, y, width, height = plan[name]["rect"]
+            r = self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                        "return [r.x, r.y, r.width, r.height]", name)
+            left, top = int(r[0]) + inset, int(r[1]) + inset
+            for row in range(top, int(r[1] + r[3]) - inset):
+                if any(shot.getpixel((col, row)) < 128 for col in range(left, int(r[0] + r[2]) - inset)):
+                    return row - origin[1]
+            return None
+
+        for box, label in pairs:
+            with self.subTest(box=box):
+                box_ink, label_ink = ink_top(box, 3), ink_top(label, 0)
+                self.assertIsNotNone(box_ink)
+                below_box = box_ink - (plan[box]["rect"][1] + plan[box]["textTop"])
+                below_label = label_ink - plan[label]["rect"][1]
+                self.assertLessEqual(abs(below_box - below_label), 1, (below_box, below_label))
 
     def test_the_picture_shows_its_focus(self):
         def shot():
@@ -619,6 +664,12 @@ class PageTest(unittest.TestCase):
         # Two runs: empty, " xx M2 yy ML", empty, " xx M2 yy ML": the second line's ink lower.
         self.assertGreater(len(two), len(one))
         self.assertGreater(two[-1], one[-1] + 2 * (one[-1] - one[0]))
+        # Each line where the plan puts it: the second's ink within the second line step, the
+        # fourth's within the fourth, none within the third.
+        step = self.plan()["surfaceLineStep"]
+        self.assertTrue(step <= two[0] < 2 * step, two)
+        self.assertTrue(3 * step <= two[-1] < 4 * step, two)
+        self.assertFalse([y for y in two if 2 * step <= y < 3 * step], two)
         # A new ratio of device pixels alone (a move to another screen), then a resize with
         # another: the lines are drawn again for each, sharp at the new ratio.
         size = self.js("return [innerWidth, innerHeight]")

@@ -9,6 +9,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -31,6 +32,11 @@ const std::string kManual = "El uso de esta programa es muy simple: llenar los r
 const std::string kNotYet = "OPCION NO IMPLEMENTADA AUN";
 const std::string kSample = "La superficie es:  xx M2 y el per\u00edmetro es:  yy ML para la figura  requerida, con las "
                             "medidas indicadas en sus respectivos recuadros";
+
+int PlanStep(HostWindow &w)
+{
+    return w.form().plan().surfaceLineStep;
+}
 
 // The measures every row starts from.
 void SetMeasures(HostWindow &w)
@@ -165,6 +171,29 @@ TEST_CASE("the window surface: lines printed, drawn again after covering, cleare
         return found;
     };
     CHECK(w.Pump(1000, inked));
+    // Each line where the plan puts it: the second's ink within the second line step, the
+    // fourth's within the fourth, none within the third.
+    const int step = PlanStep(w);
+    std::vector<int> rows;
+    {
+        HDC dc = GetDC(w.hwnd());
+        const COLORREF ground = GetSysColor(COLOR_BTNFACE);
+        for (int y = 0; y < w.window().Scale(5 * step); ++y)
+            for (int x = 0; x < w.window().Scale(70); ++x)
+                if (GetPixel(dc, x, y) != ground) {
+                    rows.push_back(y);
+                    break;
+                }
+        ReleaseDC(w.hwnd(), dc);
+    }
+    REQUIRE_FALSE(rows.empty());
+    CHECK(rows.front() >= w.window().Scale(step));
+    CHECK(rows.front() < w.window().Scale(2 * step));
+    CHECK(rows.back() >= w.window().Scale(3 * step));
+    CHECK(rows.back() < w.window().Scale(4 * step));
+    CHECK(std::none_of(rows.begin(), rows.end(), [&](int y) {
+        return y >= w.window().Scale(2 * step) && y < w.window().Scale(3 * step);
+    }));
 
     // Covered by another window, minimised, restored, and painted again from nothing.
     HWND cover = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1200, 900, nullptr,
@@ -312,6 +341,52 @@ TEST_CASE("opening a menu runs nothing, and closing the window runs no handler")
     CHECK(box.seen == 0);
     CHECK(w.errors.empty());
     CHECK(w.form().surfaceLines().empty());
+}
+
+// The system's menus keep the plan's menu rules for Windows by themselves: the host adds
+// nothing, and this checks each rule there.
+TEST_CASE("the system's menus keep the plan's menu rules for Windows")
+{
+    const rt::MenuRules rules = rt::MenuRulesOf(rt::Platform::Windows);
+    REQUIRE(rules.native);
+    REQUIRE(rules.escape == rt::EscapeInMenu::BackToMenuBar);
+    REQUIRE_FALSE(rules.f10OpensList);
+    HostWindow w;
+    SetMeasures(w);
+    w.Pump(50);
+
+    // F10 highlights the first menu, Right moves along the bar, Down opens a menu on its first
+    // item, Up wraps round to its last, Return chooses.
+    w.form().SetText("RESULTADO", "igual");
+    w.Press({{VK_F10}, {VK_RIGHT}, {VK_DOWN}, {VK_UP}, {VK_RETURN}});
+    CHECK(w.Text("RESULTADO") == kCircle10);
+    // Left from the first menu wraps round to the last, by way of the window's own menu, as
+    // every Windows menu bar does.
+    w.Press({{VK_F10}, {VK_LEFT}, {VK_LEFT}, {VK_DOWN}, {VK_DOWN}, {VK_DOWN}, {VK_RETURN}});
+    CHECK(w.Text("RESULTADO") == kManual);
+
+    // One Escape goes back to the bar, where a digit types nothing; a second leaves, and the
+    // next digit is typed where the focus was.
+    SetFocus(w.control("DIAMETRO"));
+    w.Pump(50);
+    w.Press({{VK_F10}, {VK_DOWN}, {VK_ESCAPE}, {'7'}});
+    CHECK(w.Text("DIAMETRO") == "10");
+    w.Press({{VK_ESCAPE}, {'7'}});
+    CHECK(w.Text("DIAMETRO") == "710"); // at the caret, at the start
+    CHECK(w.Focused() == "DIAMETRO");
+
+    // A click outside an open menu closes it and reaches nothing under it.
+    w.form().SetText("RESULTADO", "igual");
+    RECT circle{};
+    GetWindowRect(w.control("CIRCULO"), &circle);
+    RECT title{};
+    GetMenuItemRect(w.hwnd(), GetMenu(w.hwnd()), 1, &title);
+    // Both queued at once: the menu's own loop takes the second.
+    HostWindow::QueueClickAt({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+    HostWindow::QueueClickAt({(circle.left + circle.right) / 2, (circle.top + circle.bottom) / 2});
+    w.Pump(300);
+    CHECK(w.Text("RESULTADO") == "igual");
+    CHECK(w.Focused() == "DIAMETRO");
 }
 
 // Past the edit control's own default of 32,767 characters. (Wine's edit control takes about

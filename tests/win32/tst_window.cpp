@@ -448,16 +448,18 @@ std::pair<int, int> InkRows(HWND parent, HWND control)
 
 } // namespace
 
-// On Windows a one-line edit control writes its line at the top; the measure boxes put it in
-// the middle, as on Linux, so that each label stands level with the text beside it.
-TEST_CASE("the text of a measure box stands in the middle of the box, level with its label")
+// On Windows an edit control writes its first line at the top of its client area; each box
+// puts it where the plan says, so that each label stands level with the text beside it. The
+// result box is compared with Label7, which has its font.
+TEST_CASE("the text line of every box stands where the plan says, level with the label beside it")
 {
     HostWindow w;
-    const UINT dpi = Dpi(w);
+    SetFocus(w.control("SALIR")); // no caret in the ink
     struct Pair {
         const char *box, *label;
     };
-    for (const Pair p : {Pair{"LARGO", "Label2"}, Pair{"ANCHO", "Label3"}, Pair{"DIAMETRO", "Label6"}}) {
+    for (const Pair p : {Pair{"LARGO", "Label2"}, Pair{"ANCHO", "Label3"}, Pair{"BASE", "Label4"},
+                         Pair{"ALTURA", "Label5"}, Pair{"DIAMETRO", "Label6"}, Pair{"RESULTADO", "Label7"}}) {
         const std::string name = p.box;
         CAPTURE(name);
         w.form().SetText(p.box, w.Text(p.label)); // the same letters, so the same ink
@@ -466,10 +468,9 @@ TEST_CASE("the text of a measure box stands in the middle of the box, level with
         const auto [labelTop, labelBottom] = InkRows(w.hwnd(), w.control(p.label));
         REQUIRE(bottom > top);
         const RECT box = ClientRectOf(w.hwnd(), w.control(p.box));
-        // Ink above and below within a pixel or two of each other; the labels stand two logical
-        // pixels lower than the line, as on Linux.
-        CHECK(std::abs((top - box.top) - (box.bottom - bottom)) <= 2 * (Device(1, dpi) + 1));
-        CHECK(std::abs(top - labelTop) <= Device(2, dpi) + 1);
+        const RECT label = ClientRectOf(w.hwnd(), w.control(p.label));
+        const int textTop = w.window().Scale(PlanOf(w).find(p.box)->textTop);
+        CHECK(std::abs((top - box.top - textTop) - (labelTop - label.top)) <= 1);
         CHECK(bottom - top == labelBottom - labelTop);
     }
 }

@@ -25,7 +25,7 @@ QList<Seen> seen;
 
 void Record(QAccessibleEvent *event)
 {
-    Seen s{event->object(), {}, {}, event->type()};
+    Seen s{event->object(), {}, {}, event->type(), QAccessible::NoRole, {}};
     if (QAccessibleInterface *iface = event->accessibleInterface()) {
         s.role = iface->role();
         s.name = iface->text(QAccessible::Name);

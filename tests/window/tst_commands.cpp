@@ -41,6 +41,9 @@ private slots:
     void exitEndsAtOnce_data();
     void exitEndsAtOnce();
     void openingMenuRunsNothing();
+    void menusByKeys();
+    void clickClosingMenuRunsNothing();
+    void altAloneAndF10();
     void returnInABoxPressesNothing_data();
     void returnInABoxPressesNothing();
     void closingRunsNoHandler();
@@ -247,6 +250,21 @@ void TstCommands::surface()
         return false;
     };
     QVERIFY(inked());
+    // Each line where the plan puts it: the second's ink within the second line step, the
+    // fourth's within the fourth.
+    const int step = w->torvalen().plan().surfaceLineStep;
+    QList<int> rows;
+    const QImage shot = s->grab(QRect(0, 0, 70, 5 * step)).toImage();
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128) {
+                rows << y;
+                break;
+            }
+    QVERIFY(!rows.isEmpty());
+    QVERIFY2(rows.first() >= step && rows.first() < 2 * step, QByteArray::number(rows.first()));
+    QVERIFY2(rows.last() >= 3 * step && rows.last() < 4 * step, QByteArray::number(rows.last()));
+    QVERIFY(std::none_of(rows.begin(), rows.end(), [&](int y) { return y >= 2 * step && y < 3 * step; }));
     w->hide();
     w->show();
     QVERIFY(inked());
@@ -331,6 +349,97 @@ void TstCommands::openingMenuRunsNothing()
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QCOMPARE(result(), QString("igual"));
     QVERIFY(w->isVisible());
+}
+
+// Qt's menus keep the plan's menu rules for Linux: arrows wrap round the bar and the items,
+// Return chooses, and Escape leaves the menus altogether, the keyboard back in the form.
+void TstCommands::menusByKeys()
+{
+    const auto popup = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+    const auto press = [&](Qt::Key key) {
+        QVERIFY(popup());
+        QTest::keyClick(popup(), key);
+    };
+    const auto at = [&](const char *menu, const char *item) {
+        QMenu *open = popup();
+        QVERIFY(open);
+        QCOMPARE(open->objectName(), QString(menu));
+        QVERIFY(open->activeAction());
+        QCOMPARE(open->activeAction()->objectName(), QString(item));
+    };
+    QWidget *result = w->control("RESULTADO");
+    QCOMPARE(QApplication::focusWidget(), result);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+    at("Ayudas", "Manual");
+    press(Qt::Key_Down);
+    at("Ayudas", "About");
+    press(Qt::Key_Down);
+    at("Ayudas", "Manual");
+    press(Qt::Key_Right); // from the last menu round to the first
+    at("Archivos", "Salir2");
+    press(Qt::Key_Left);
+    at("Ayudas", "Manual");
+    press(Qt::Key_Left);
+    at("Graficos", "Cuadrilatero3");
+    press(Qt::Key_Up);
+    at("Graficos", "Circulo3");
+    press(Qt::Key_Return);
+    QVERIFY(!popup());
+    QCOMPARE(this->result(), kNotYet);
+    QCOMPARE(QApplication::focusWidget(), result);
+
+    // Escape leaves the bar too: the next key is typed where the focus was.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+    press(Qt::Key_Escape);
+    QVERIFY(!popup());
+    QVERIFY(!w->menuBar()->hasFocus());
+    QVERIFY(!w->menuBar()->activeAction());
+    QCOMPARE(QApplication::focusWidget(), result);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QCOMPARE(this->result(), "5" + kNotYet);
+}
+
+// A click outside an open menu closes it and reaches nothing under it.
+void TstCommands::clickClosingMenuRunsNothing()
+{
+    setBoxes({{"DIAMETRO", "10"}});
+    w->SetText("RESULTADO", "igual");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::AltModifier);
+    QVERIFY(QApplication::activePopupWidget());
+    // Through the window system, as a real click comes, so that the open menu sees it first.
+    QWidget *circle = w->control("CIRCULO");
+    const QPoint at = circle->mapTo(w.get(), circle->rect().center());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(result(), QString("igual"));
+}
+
+// Alt alone leaves the keyboard where it was; F10 opens the first menu on its first item, and
+// Escape leaves the menus: the keyboard is never in a state the screen does not show.
+void TstCommands::altAloneAndF10()
+{
+    QWidget *result = w->control("RESULTADO");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), result);
+    QVERIFY(!w->menuBar()->activeAction());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+    QCOMPARE(this->result(), QString("5"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("Archivos"));
+    QVERIFY(popup->activeAction());
+    QCOMPARE(popup->activeAction()->objectName(), QString("Salir2"));
+    QTest::keyClick(popup, Qt::Key_Right);
+    popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("Figuras"));
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QVERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::focusWidget(), result);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
+    QCOMPARE(this->result(), QString("56"));
 }
 
 void TstCommands::closingRunsNoHandler()

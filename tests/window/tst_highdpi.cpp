@@ -40,6 +40,7 @@ private slots:
     void colours();
     void pictureByWholePixels();
     void textAtDeviceResolution();
+    void textLinesLevel();
     void captionsFit_data();
     void captionsFit();
 
@@ -155,6 +156,11 @@ void TstHighDpi::textAtDeviceResolution()
                 ++split;
         }
     QVERIFY2(split > 20, qPrintable(QString::number(split)));
+}
+
+void TstHighDpi::textLinesLevel()
+{
+    CheckTextLinesLevel(*w, ratio_);
 }
 
 void TstHighDpi::captionsFit_data()

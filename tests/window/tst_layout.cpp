@@ -19,6 +19,8 @@ private slots:
     void appearance();
     void window();
     void menus();
+    void textLinesLevel();
+    void focusShown();
     void focusCycle_data();
     void focusCycle();
     void startState();
@@ -182,6 +184,31 @@ void TstLayout::menus()
             QVERIFY(items[j]->isEnabled() && items[j]->isVisible() && !items[j]->isCheckable());
             QVERIFY(items[j]->shortcut().isEmpty() && !items[j]->menu() && !items[j]->isSeparator());
         }
+    }
+}
+
+// Where each box's text line stands is the plan's; the toolkit would centre a line edit's.
+void TstLayout::textLinesLevel()
+{
+    CheckTextLinesLevel(*w, 1.0);
+}
+
+// Every control that takes the focus shows it, away from a box's caret: the right half of
+// each looks otherwise with the focus than once Tab has moved it on.
+void TstLayout::focusShown()
+{
+    const rt::WindowPlan &plan = w->torvalen().plan();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier); // the keyboard in use
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (const int i : plan.tabOrder) {
+        const rt::ControlPlan &c = plan.controls[std::size_t(i)];
+        QWidget *widget = w->control(c.name);
+        QTRY_VERIFY2(widget->hasFocus(), c.name.c_str());
+        const QRect right(widget->width() / 2, 0, widget->width() - widget->width() / 2, widget->height());
+        const QImage focused = widget->grab(right).toImage();
+        QTest::keyClick(widget, Qt::Key_Tab);
+        QTRY_VERIFY(!widget->hasFocus());
+        QVERIFY2(widget->grab(right).toImage() != focused, c.name.c_str());
     }
 }
 

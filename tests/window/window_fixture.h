@@ -2,7 +2,10 @@
 // widget tests on the offscreen platform.
 #pragma once
 
+#include <cmath>
+
 #include "program.h"
+#include "qt/surface.h"
 #include "qt/window.h"
 #include "torvalen.h"
 
@@ -71,6 +74,48 @@ inline QStringList PrintedLines(TestWindow &w)
     for (const std::string &line : w.torvalen().surfaceLines())
         lines << QString::fromStdString(line);
     return lines;
+}
+
+// The first row, in device pixels of `shot` (the surface grabbed at `ratio`), of ink darker
+// than mid-grey inside `control`'s logical rect less `inset` on each side; -1 for none.
+inline int InkTop(const QImage &shot, double ratio, const QWidget *control, int inset)
+{
+    const QRect r = control->geometry().adjusted(inset, inset, -inset, -inset);
+    const int x0 = int(std::ceil(r.left() * ratio)), x1 = int(std::floor((r.right() + 1) * ratio));
+    const int y0 = int(std::ceil(r.top() * ratio)), y1 = int(std::floor((r.bottom() + 1) * ratio));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (qGray(shot.pixel(x, y)) < 128)
+                return y;
+    return -1;
+}
+
+// Puts each box's label's caption into the box, with the focus away from every box so that no
+// caret shows, and checks that the box's first line of text stands where the plan says: its
+// ink as far below the plan's text top as the label's ink below the label's top, within one
+// device pixel. The result box is compared with Label7, which has its font.
+inline void CheckTextLinesLevel(TestWindow &w, double ratio)
+{
+    const rt::WindowPlan &plan = w.torvalen().plan();
+    const std::pair<const char *, const char *> pairs[] = {
+        {"LARGO", "Label2"}, {"ANCHO", "Label3"}, {"BASE", "Label4"},
+        {"ALTURA", "Label5"}, {"DIAMETRO", "Label6"}, {"RESULTADO", "Label7"}};
+    for (const auto &[box, label] : pairs)
+        w.SetText(*plan.find(box), plan.find(label)->caption.shown);
+    w.control("SALIR")->setFocus();
+    QApplication::processEvents();
+    const QImage shot = w.surface()->grab().toImage();
+    for (const auto &[box, label] : pairs) {
+        const QByteArray what = QByteArray(box) + " beside " + label;
+        const rt::ControlPlan &b = *plan.find(box);
+        const int boxInk = InkTop(shot, ratio, w.control(box), 3);
+        const int labelInk = InkTop(shot, ratio, w.control(label), 0);
+        QVERIFY2(boxInk >= 0 && labelInk >= 0, what);
+        const double boxBelow = boxInk - (b.rect.y + b.textTop) * ratio;
+        const double labelBelow = labelInk - plan.find(label)->rect.y * ratio;
+        QVERIFY2(std::abs(boxBelow - labelBelow) <= 1.0,
+                 what + ": " + QByteArray::number(boxBelow) + " against " + QByteArray::number(labelBelow));
+    }
 }
 
 inline QString TextOf(QWidget *w)
