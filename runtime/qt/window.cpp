@@ -121,11 +121,15 @@ QWidget *MakeButton(const ControlPlan &c, const Making &m)
 void DressBox(QWidget *box, const ControlPlan &c, const Making &m)
 {
     box->installEventFilter(m.altFilter);
-    if (c.back) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, ToQColor(*c.back));
-        box->setPalette(palette);
-    }
+    // Qt 6.4 tells of no high-contrast mode here: a desktop palette is only a palette. Roles set
+    // on the widget hold when the desktop changes the application's palette later.
+    const ControlColours colours = ColoursOf(c, false);
+    QPalette palette = box->palette();
+    if (colours.back)
+        palette.setColor(QPalette::Base, ToQColor(*colours.back));
+    if (colours.text)
+        palette.setColor(QPalette::Text, ToQColor(*colours.text));
+    box->setPalette(palette);
 }
 
 QWidget *MakeResultBox(const ControlPlan &c, const Making &m)
@@ -177,7 +181,19 @@ QWidget *MakeWidget(const ControlPlan &c, const Making &m)
 
 void UseInterfaceFont(const WindowPlan &plan)
 {
-    QApplication::setFont(ToQFont(plan.interfaceFont, QFont()));
+    const QFont font = ToQFont(plan.interfaceFont, QFont());
+    QApplication::setFont(font);
+    // A platform theme (qt6ct's) sets the desktop's font once the loop runs, and again when its
+    // settings change: the plan's font is put back each time, once the change has gone round.
+    static QMetaObject::Connection held;
+    QObject::disconnect(held);
+    held = QObject::connect(
+        qApp, &QGuiApplication::fontChanged, qApp,
+        [font](const QFont &now) {
+            if (now != font)
+                QApplication::setFont(font);
+        },
+        Qt::QueuedConnection);
 }
 
 Window::Window(Form &form) : form_(form)
