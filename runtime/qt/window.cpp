@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
@@ -179,21 +180,42 @@ QWidget *MakeWidget(const ControlPlan &c, const Making &m)
 
 } // namespace
 
+namespace {
+
+// A platform theme (qt6ct's) sets the desktop's font once the loop runs, and again when its
+// settings change: the plan's font is put back each time, once the change has gone round.
+class FontKeeper : public QObject {
+public:
+    explicit FontKeeper(const QFont &font) : QObject(qApp), font_(font) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QApplication::font() != font_)
+                        QApplication::setFont(font_);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QFont font_;
+};
+
+} // namespace
+
 void UseInterfaceFont(const WindowPlan &plan)
 {
     const QFont font = ToQFont(plan.interfaceFont, QFont());
     QApplication::setFont(font);
-    // A platform theme (qt6ct's) sets the desktop's font once the loop runs, and again when its
-    // settings change: the plan's font is put back each time, once the change has gone round.
-    static QMetaObject::Connection held;
-    QObject::disconnect(held);
-    held = QObject::connect(
-        qApp, &QGuiApplication::fontChanged, qApp,
-        [font](const QFont &now) {
-            if (now != font)
-                QApplication::setFont(font);
-        },
-        Qt::QueuedConnection);
+    static QPointer<FontKeeper> keeper;
+    delete keeper.data();
+    keeper = new FontKeeper(font);
+    qApp->installEventFilter(keeper);
 }
 
 Window::Window(Form &form) : form_(form)
