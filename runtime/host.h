@@ -13,9 +13,17 @@
 //   from the stored top-left. The client area is plan.client; not resizable unless the plan says.
 // - Fonts: ControlPlan::font, or plan.interfaceFont where none, at its points as stored; where
 //   the family is missing, a face of FontPlan::face stands in. Never guess a face from a name.
-// - Colours: ControlPlan::back as the box's back colour; everything else the platform's.
+//   A font the desktop sets while the window is up replaces none of them.
+// - Colours: ColoursOf(control, systemColours) gives a control's back and text colours, the
+//   platform's where none, and they hold whatever palette the desktop sets later. systemColours
+//   is whether the system asks for its own colours: Windows' high contrast, read at start and
+//   again whenever the system says its colours or settings changed, redrawing every control;
+//   the browser's forced colours. Qt 6.4 tells Linux hosts of no such mode (a desktop palette
+//   is only a palette), so it is false there. Every other colour is the platform's; a picture
+//   shows its own colours always.
 // - Captions: Caption::marked to a toolkit that reads "&" marks itself, or Caption::shown with
-//   the character at keyAt/keyLength underlined; never parse "&" itself.
+//   the character at keyAt/keyLength underlined; never parse "&" itself. The underlines show
+//   as UnderlinesShown(KeyRulesOf(platform), ...) says, on the buttons and the menus alike.
 // - Speech: ControlPlan::role; the spokenName as the element's name unless spokenByCaption (the
 //   toolkit speaks the caption itself); spokenDescription where not empty.
 // - Access keys: Alt and a key, folded by AccessKeyOf: plan.buttonForKey presses the button at

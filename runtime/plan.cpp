@@ -199,6 +199,7 @@ KeyRules KeyRulesOf(Platform platform)
     switch (platform) {
     case Platform::Windows:
         rules.bareLetterOnButton = BareLetterOnButton::PressesAccessKey;
+        rules.underlinesUntilAlt = true;
         break;
     case Platform::Linux:
     case Platform::Browser:
@@ -206,6 +207,18 @@ KeyRules KeyRulesOf(Platform platform)
         break;
     }
     return rules;
+}
+
+bool UnderlinesShown(const KeyRules &keys, bool systemHides, bool altPressed)
+{
+    return !keys.underlinesUntilAlt || !systemHides || altPressed;
+}
+
+ControlColours ColoursOf(const ControlPlan &control, bool systemColours)
+{
+    if (systemColours || !control.back)
+        return {};
+    return {control.back, kStoredTextColour};
 }
 
 std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_view text)

@@ -118,6 +118,20 @@ struct ControlPlan {
     bool announcesWrites = false;
 };
 
+// The colours a control is drawn in; none: the system's. A control drawn in its stored back
+// colour takes its stored text colour with it, black where none is stored (the window
+// description stores none), so that no desktop palette puts its own text colour on the stored
+// back. Where the system asks for its own colours (high contrast), every control takes all of
+// them, back and text alike, with its place, text and keys unchanged; a picture keeps its own
+// colours either way.
+struct ControlColours {
+    std::optional<Rgb> back;
+    std::optional<Rgb> text;
+    friend bool operator==(const ControlColours &, const ControlColours &) = default;
+};
+inline constexpr Rgb kStoredTextColour{0x000000};
+ControlColours ColoursOf(const ControlPlan &control, bool systemColours);
+
 // The height of one line of text in `font`, logical pixels: 1.15 ems, rounded up (13 for the
 // interface font, 8.25 points, as the window's fitted labels were measured).
 int LineStepOf(const FontPlan &font);
@@ -226,9 +240,17 @@ enum class BareLetterOnButton {
 // and every host decides no key of its own.
 struct KeyRules {
     BareLetterOnButton bareLetterOnButton = BareLetterOnButton::Nothing;
+    // Access keys' underlines, on the buttons and the menu bar alike: hidden until Alt is pressed
+    // where the system says so (Windows' keyboard cues); false: always shown.
+    bool underlinesUntilAlt = false;
     friend bool operator==(const KeyRules &, const KeyRules &) = default;
 };
 KeyRules KeyRulesOf(Platform platform);
+
+// Whether access keys' underlines show now: `systemHides` is the system's setting to hide
+// them until Alt, `altPressed` whether Alt has been pressed in the window since (the menus or
+// the keyboard are in use). The same for every control that has an access key.
+bool UnderlinesShown(const KeyRules &keys, bool systemHides, bool altPressed);
 
 // The button that a letter typed alone (no Alt, no Ctrl) presses while control `focused` holds
 // the focus (-1: none does): where the rules make a bare letter an access key, the button whose

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleFactory>
@@ -121,11 +122,15 @@ QWidget *MakeButton(const ControlPlan &c, const Making &m)
 void DressBox(QWidget *box, const ControlPlan &c, const Making &m)
 {
     box->installEventFilter(m.altFilter);
-    if (c.back) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, ToQColor(*c.back));
-        box->setPalette(palette);
-    }
+    // Qt 6.4 tells of no high-contrast mode here: a desktop palette is only a palette. Roles set
+    // on the widget hold when the desktop changes the application's palette later.
+    const ControlColours colours = ColoursOf(c, false);
+    QPalette palette = box->palette();
+    if (colours.back)
+        palette.setColor(QPalette::Base, ToQColor(*colours.back));
+    if (colours.text)
+        palette.setColor(QPalette::Text, ToQColor(*colours.text));
+    box->setPalette(palette);
 }
 
 QWidget *MakeResultBox(const ControlPlan &c, const Making &m)
@@ -175,9 +180,42 @@ QWidget *MakeWidget(const ControlPlan &c, const Making &m)
 
 } // namespace
 
+namespace {
+
+// A platform theme (qt6ct's) sets the desktop's font once the loop runs, and again when its
+// settings change: the plan's font is put back each time, once the change has gone round.
+class FontKeeper : public QObject {
+public:
+    explicit FontKeeper(const QFont &font) : QObject(qApp), font_(font) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QApplication::font() != font_)
+                        QApplication::setFont(font_);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QFont font_;
+};
+
+} // namespace
+
 void UseInterfaceFont(const WindowPlan &plan)
 {
-    QApplication::setFont(ToQFont(plan.interfaceFont, QFont()));
+    const QFont font = ToQFont(plan.interfaceFont, QFont());
+    QApplication::setFont(font);
+    static QPointer<FontKeeper> keeper;
+    delete keeper.data();
+    keeper = new FontKeeper(font);
+    qApp->installEventFilter(keeper);
 }
 
 Window::Window(Form &form) : form_(form)

@@ -80,7 +80,7 @@ void PrepareApplication(QApplication &app, const ProgramIdentity &identity);
 
 // Every control, menu and the surface that store no font take the plan's interface font. It
 // must be the application's before the window is made: widgets made earlier keep parts of the
-// old one (the menu bar its height).
+// old one (the menu bar its height). A font the desktop sets later gives way to it again.
 void UseInterfaceFont(const WindowPlan &plan);
 
 } // namespace qt

@@ -68,6 +68,10 @@ bool Window::PreTranslate(MSG &msg)
         return false;
     const HWND focus = GetFocus();
     switch (msg.message) {
+    case WM_SYSKEYDOWN:
+        // Alt (or F10) is pressed: the keyboard is in use, and the access keys show.
+        ShowUnderlines(true);
+        break;
     case WM_SYSCHAR: {
         // Alt+letter: a button's access key presses it, a menu's opens it (the system does
         // that), and any other letter or digit does nothing, without the system's beep.

@@ -62,7 +62,22 @@ bool RegisterWindowClass(WNDPROC procedure, const std::vector<Image> &icon, UINT
     return true;
 }
 
+bool SystemHighContrast()
+{
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+           (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+HighContrastQuery highContrast = SystemHighContrast;
+
 } // namespace
+
+void SetHighContrastQuery(HighContrastQuery query)
+{
+    highContrast = query ? query : SystemHighContrast;
+}
 
 Window::Window(Form &form) : form_(form), keys_(KeyRulesOf(Platform::Windows))
 {
@@ -158,16 +173,41 @@ void Window::Build()
         }
         controls_[std::size_t(index)] = h;
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(std::size_t(index))), FALSE);
-        if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox) {
+        if (c.kind == ControlKind::TextBox || c.kind == ControlKind::ResultBox)
             SendMessageW(h, EM_SETLIMITTEXT, 0, 0); // no text box limits its text
-            if (c.back)
-                brushes_[std::size_t(index)] = CreateSolidBrush(ToColorRef(*c.back));
-        }
         SpeakAsPlanned(h, c);
     }
     ReleaseDC(hwnd_, dc);
+    UseColours(false);
 
     PlaceWindow(nullptr);
+}
+
+void Window::UseColours(bool redraw)
+{
+    systemColours_ = highContrast();
+    const WindowPlan &plan = form_.plan();
+    colours_.assign(plan.controls.size(), {});
+    for (HBRUSH &brush : brushes_)
+        if (brush)
+            DeleteObject(std::exchange(brush, nullptr));
+    brushes_.assign(plan.controls.size(), nullptr);
+    for (std::size_t i = 0; i < plan.controls.size(); ++i) {
+        colours_[i] = ColoursOf(plan.controls[i], systemColours_);
+        if (colours_[i].back)
+            brushes_[i] = CreateSolidBrush(ToColorRef(*colours_[i].back));
+    }
+    if (redraw) // the boxes' bands above and below the line are their frames' to paint
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void Window::ShowUnderlines(bool altPressed)
+{
+    BOOL cues = TRUE;
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0);
+    const bool shown = UnderlinesShown(keys_, !cues, altPressed);
+    // The top-level window hands the state down to every control, and each draws again.
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
 }
 
 void Window::ShowAtStart(int show)
@@ -181,9 +221,10 @@ void Window::ShowAtStart(int show)
     // activation, it too delays the window's appearance under Wine.
     if (const int first = form_.plan().firstFocus; first >= 0)
         lastFocus_ = controls_[std::size_t(first)];
-    // Access keys underlined and the focus marked from the start, not only once the keyboard
-    // has been used: the captions show their access keys.
-    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+    // The focus marked from the start, not only once the keyboard has been used; the access
+    // keys as the system's keyboard cues say.
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    ShowUnderlines(false);
     SetForegroundWindow(hwnd_);
     if (lastFocus_)
         SetFocus(lastFocus_);
@@ -326,14 +367,27 @@ LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         Command(wParam, lParam);
         return 0;
-    case WM_CTLCOLOREDIT: {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: { // a read-only box asks as a label does
         const int index = IndexOf(reinterpret_cast<HWND>(lParam));
         if (index >= 0 && brushes_[std::size_t(index)]) {
-            SetBkColor(reinterpret_cast<HDC>(wParam), ToColorRef(*form_.plan().controls[std::size_t(index)].back));
+            const ControlColours &colours = colours_[std::size_t(index)];
+            auto *dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, ToColorRef(*colours.back));
+            if (colours.text)
+                SetTextColor(dc, ToColorRef(*colours.text));
             return reinterpret_cast<LRESULT>(brushes_[std::size_t(index)]);
         }
         break;
     }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        // High Contrast turned on or off, or other system colours, while the window is up.
+        UseColours(true);
+        if (message == WM_SETTINGCHANGE && wParam == SPI_SETKEYBOARDCUES)
+            ShowUnderlines(false);
+        break;
     case WM_PAINT:
         PaintSurface(hwnd_, form_.surfaceLines(), interfaceFont_, form_.plan().surfaceLineStep, dpi_);
         return 0;

@@ -85,6 +85,12 @@ private:
     bool MoveFocus(bool forward);
     // Keeps the control that has the focus, to give it back when the window is active again.
     void RememberFocus();
+    // Every control's colours as the plan gives them, in the system's colours or not; with
+    // `redraw`, drawn again at once.
+    void UseColours(bool redraw);
+    // Access keys' underlines shown or hidden as the plan's key rules say, from the system's
+    // keyboard cues, on the buttons as on the menu bar.
+    void ShowUnderlines(bool altPressed);
 
     Form &form_;
     const KeyRules keys_;
@@ -92,7 +98,9 @@ private:
     DWORD style_ = 0;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::vector<HWND> controls_;    // as the plan's controls; null for the hidden ones
+    std::vector<ControlColours> colours_; // as the plan's controls
     std::vector<HBRUSH> brushes_;   // their back colours; null for the system's
+    bool systemColours_ = false;    // High Contrast, when last asked
     std::vector<HFONT> fonts_;      // their fonts at dpi_; null for the interface font
     std::vector<bool> live_;        // marked as a live region, at its first announcement
     HFONT interfaceFont_ = nullptr;
@@ -101,6 +109,13 @@ private:
     HWND lastFocus_ = nullptr;      // given back when the window is active again
     bool quitOnDestroy_ = true;
 };
+
+// Whether the system asks every program for its own colours (High Contrast on): by default
+// SystemParametersInfo(SPI_GETHIGHCONTRAST)'s HCF_HIGHCONTRASTON; a test gives its own answer,
+// null gives the system's back. A window asks at start and whenever the system says its colours
+// or settings changed.
+using HighContrastQuery = bool (*)();
+void SetHighContrastQuery(HighContrastQuery query);
 
 // Tells the user of a run-time error in a message box owned by `owner` (or none) and waits until
 // it is dismissed.

@@ -516,6 +516,61 @@ TEST_CASE("a letter typed alone: an access key on Windows wherever no text is ty
     }
 }
 
+TEST_CASE("access keys' underlines: hidden until Alt on Windows where the system says so, always elsewhere")
+{
+    struct Row {
+        rt::Platform platform;
+        bool systemHides, altPressed, shown;
+    };
+    const Row rows[] = {
+        {rt::Platform::Windows, true, false, false},
+        {rt::Platform::Windows, true, true, true},
+        {rt::Platform::Windows, false, false, true},
+        {rt::Platform::Linux, true, false, true},
+        {rt::Platform::Browser, true, false, true},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(int(r.platform));
+        CAPTURE(r.systemHides);
+        CAPTURE(r.altPressed);
+        CHECK(rt::UnderlinesShown(rt::KeyRulesOf(r.platform), r.systemHides, r.altPressed) == r.shown);
+    }
+}
+
+TEST_CASE("colours: a stored back brings black text; the system's colours replace every one of them")
+{
+    ObjectRecord yellow = Object(Kind::TextBox, "Amarilla");
+    yellow.backColour = 0x0080FFFF; // 0x00BBGGRR
+    ObjectRecord result = Object(Kind::TextBox, "Resultado");
+    result.multiLine = true;
+    result.backColour = 0x00FFFFFF;
+    const rt::WindowPlan plan = PlanOf({yellow, result, Object(Kind::TextBox, "Blanca"),
+                                        Object(Kind::CommandButton, "Boton", "&Boton"),
+                                        Object(Kind::Label, "Rotulo", "Rotulo"), Object(Kind::PictureBox, "Dibujo")});
+    struct Row {
+        const char *control;
+        bool system;
+        rt::ControlColours colours;
+    };
+    const Row rows[] = {
+        {"Amarilla", false, {rt::Rgb{0xFFFF80}, rt::Rgb{0x000000}}},
+        {"Resultado", false, {rt::Rgb{0xFFFFFF}, rt::Rgb{0x000000}}},
+        {"Blanca", false, {}}, // no stored back: the system's back and text together
+        {"Boton", false, {}},
+        {"Rotulo", false, {}},
+        {"Dibujo", false, {}},
+        {"Amarilla", true, {}},
+        {"Resultado", true, {}},
+        {"Boton", true, {}},
+        {"Dibujo", true, {}},
+    };
+    for (const Row &r : rows) {
+        CAPTURE(std::string(r.control));
+        CAPTURE(r.system);
+        CHECK(rt::ColoursOf(*plan.find(r.control), r.system) == r.colours);
+    }
+}
+
 TEST_CASE("labels: a text box's label is the one read right after it on its row; it names the box where it shows the spoken name")
 {
     const std::vector<ObjectRecord> objects = {

@@ -12,6 +12,7 @@
 #include <oleacc.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -473,4 +474,113 @@ TEST_CASE("the text line of every box stands where the plan says, level with the
         CHECK(std::abs((top - box.top - textTop) - (labelTop - label.top)) <= 1);
         CHECK(bottom - top == labelBottom - labelTop);
     }
+}
+
+namespace {
+
+bool highContrastNow = false;
+bool HighContrastNow()
+{
+    return highContrastNow;
+}
+
+double Luminance(COLORREF c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+}
+
+double Contrast(COLORREF a, COLORREF b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a control shows inside its client area less `inset`: the commonest colour (its back)
+// and the colour that stands out most from it (its letters').
+struct Shown {
+    COLORREF back = 0, letters = 0;
+    double contrast = 1;
+};
+
+Shown ShownBy(HWND control, int inset)
+{
+    RECT r{};
+    GetClientRect(control, &r);
+    std::map<COLORREF, int> counts;
+    HDC dc = GetDC(control);
+    for (int y = r.top + inset; y < r.bottom - inset; ++y)
+        for (int x = r.left + inset; x < r.right - inset; ++x)
+            ++counts[GetPixel(dc, x, y)];
+    ReleaseDC(control, dc);
+    Shown shown;
+    int most = 0;
+    for (const auto &[colour, count] : counts)
+        if (count > most)
+            most = count, shown.back = colour;
+    for (const auto &[colour, count] : counts)
+        if (const double c = Contrast(colour, shown.back); c > shown.contrast)
+            shown.contrast = c, shown.letters = colour;
+    return shown;
+}
+
+} // namespace
+
+TEST_CASE("high contrast: every control in the system's colours, switched while running; the picture keeps its own")
+{
+    highContrastNow = false;
+    rt::win32::SetHighContrastQuery(HighContrastNow);
+    {
+        HostWindow w;
+        const rt::WindowPlan &plan = PlanOf(w);
+        for (const rt::ControlPlan &c : plan.controls)
+            if (c.back && w.control(c.name))
+                w.form().SetText(c.name, "8888");
+        SetFocus(w.control("SALIR")); // no caret in a box
+        w.Pump(100);
+        const double scale = Dpi(w) / 96.0;
+        const auto check = [&](bool system) {
+            for (const rt::ControlPlan &c : plan.controls) {
+                HWND h = w.control(c.name);
+                if (!h || c.kind == rt::ControlKind::PictureBox)
+                    continue;
+                CAPTURE(c.name);
+                CAPTURE(system);
+                const Shown shown = ShownBy(h, 2);
+                CHECK(shown.contrast >= 4.5);
+                if (!c.back)
+                    continue;
+                if (system) {
+                    CHECK(shown.back == GetSysColor(COLOR_WINDOW));
+                    CHECK(shown.letters == GetSysColor(COLOR_WINDOWTEXT));
+                } else {
+                    CHECK(shown.back == RGB(c.back->red(), c.back->green(), c.back->blue()));
+                    CHECK(shown.letters == RGB(0, 0, 0));
+                }
+            }
+            HWND picture = w.control("Picture1");
+            CHECK(PixelOf(picture, int(30.5 * scale), int(33.5 * scale)) == RGB(0xFF, 0x00, 0x00));
+        };
+        check(false);
+        // High Contrast turned on while the program runs, and off again.
+        highContrastNow = true;
+        SendMessageW(w.hwnd(), WM_SYSCOLORCHANGE, 0, 0);
+        w.Pump(100);
+        check(true);
+        highContrastNow = false;
+        SendMessageW(w.hwnd(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+        w.Pump(100);
+        check(false);
+    }
+    highContrastNow = true; // on at start
+    {
+        HostWindow w;
+        for (const rt::ControlPlan &c : PlanOf(w).controls)
+            if (c.back && w.control(c.name))
+                CHECK(PixelOf(w.control(c.name), 2, 2) == GetSysColor(COLOR_WINDOW));
+    }
+    rt::win32::SetHighContrastQuery(nullptr);
 }
