@@ -121,7 +121,7 @@ void TstContrast::darkDesktop()
         QString caption;
         if (auto *label = qobject_cast<QLabel *>(widget))
             caption = label->text();
-        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        else if (qobject_cast<QAbstractButton *>(widget))
             caption = QString::fromStdString(c.caption.shown);
         if (caption.isEmpty())
             continue;
