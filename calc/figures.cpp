@@ -16,13 +16,20 @@ constexpr std::string_view kPerimeterClause = " y el per\u00edmetro es: ";
 constexpr std::string_view kPerimeterUnit = " ml,";
 constexpr std::string_view kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
 
+// Every click makes one: its numbers are written first and the sentence is allocated once, at
+// its final length (the web build's allocator is slow next to the desktops').
 std::string Sentence(std::string_view figure, double area, const double *perimeter)
 {
+    rt::NumberBuffer areaBuffer, perimeterBuffer;
+    const std::string_view areaText = rt::WriteNumber(area, areaBuffer);
+    const std::string_view perimeterText = perimeter ? rt::WriteNumber(*perimeter, perimeterBuffer) : "";
     std::string text;
-    text.append(kOpening).append(figure).append(kAreaClause);
-    text.append(rt::TextFromNumber(area)).append(kAreaUnit);
+    text.reserve(kOpening.size() + figure.size() + kAreaClause.size() + areaText.size() + kAreaUnit.size() +
+                 (perimeter ? kPerimeterClause.size() + perimeterText.size() + kPerimeterUnit.size() : 0) +
+                 kClosing.size());
+    text.append(kOpening).append(figure).append(kAreaClause).append(areaText).append(kAreaUnit);
     if (perimeter)
-        text.append(kPerimeterClause).append(rt::TextFromNumber(*perimeter)).append(kPerimeterUnit);
+        text.append(kPerimeterClause).append(perimeterText).append(kPerimeterUnit);
     text.append(kClosing);
     return text;
 }

@@ -67,13 +67,18 @@ double MeasureFromText(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string TextFromNumber(double value)
+std::string_view WriteNumber(double value, NumberBuffer &buffer)
 {
     if (value == 0.0)
         return "0";
-    char buffer[32];
-    const auto written = fmt::format_to_n(buffer, sizeof buffer, FMT_COMPILE("{:.15G}"), value);
-    return std::string(buffer, std::min(written.size, sizeof buffer));
+    const auto written = fmt::format_to_n(buffer.bytes, sizeof buffer.bytes, FMT_COMPILE("{:.15G}"), value);
+    return {buffer.bytes, std::min(written.size, sizeof buffer.bytes)};
+}
+
+std::string TextFromNumber(double value)
+{
+    NumberBuffer buffer;
+    return std::string(WriteNumber(value, buffer));
 }
 
 } // namespace rt

@@ -16,4 +16,11 @@ double MeasureFromText(std::string_view text);
 // negative zero is written "0".
 std::string TextFromNumber(double value);
 
+// The same text, written into a buffer of the caller's: what a sentence made of several
+// numbers uses, so that it is built with one allocation. Returns the text, inside `buffer`.
+struct NumberBuffer {
+    char bytes[32]; // "-1.79769313486232E+308" is the longest
+};
+std::string_view WriteNumber(double value, NumberBuffer &buffer);
+
 } // namespace rt
