@@ -494,7 +494,7 @@ QByteArray shellIconIco()
         QByteArray png;
         QBuffer buf(&png);
         buf.open(QIODevice::WriteOnly);
-        iconPng(size).save(&buf, "PNG");
+        iconPng(size).save(&buf, "PNG", kPngQuality);
         entries.append({size, 32, 0, png});
     }
     return icoFile(entries);

@@ -53,6 +53,9 @@ QImage iconPng(int size);
 // filled with `ground`, the drawing from the shapes inside the middle circle of 80% of the
 // side, which every such shape keeps.
 QImage iconMaskable(int size, QRgb ground);
+// Every PNG written at zlib's strongest (Qt's quality 0): each is made once and fetched or
+// installed many times, and the web site's three are a tenth of what its first visit fetches.
+inline constexpr int kPngQuality = 0;
 // The icon as a scalable SVG document, drawn from those shapes on a 32-unit grid.
 QByteArray iconSvg();
 

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         const unsigned long ground = std::strtoul(argv[3], &end, 16);
         if (std::strlen(argv[3]) != 6 || *end != '\0')
             return usage();
-        if (!iconMaskable(int(size), 0xFF000000u | QRgb(ground)).save(QString::fromLocal8Bit(argv[4]), "PNG")) {
+        if (!iconMaskable(int(size), 0xFF000000u | QRgb(ground)).save(QString::fromLocal8Bit(argv[4]), "PNG", kPngQuality)) {
             std::fprintf(stderr, "torvalen_art: cannot write %s\n", argv[4]);
             return 1;
         }
@@ -63,7 +63,7 @@ int main(int argc, char **argv)
         const long size = std::strtol(argv[2], &end, 10);
         if (*argv[2] == '\0' || *end != '\0' || size < 1 || size > 1024)
             return usage();
-        if (!iconPng(int(size)).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+        if (!iconPng(int(size)).save(QString::fromLocal8Bit(argv[3]), "PNG", kPngQuality)) {
             std::fprintf(stderr, "torvalen_art: cannot write %s\n", argv[3]);
             return 1;
         }
