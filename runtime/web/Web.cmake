@@ -134,9 +134,11 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # small allocator suits a program that allocates little.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sMALLOC=emmalloc)
-# Binaryen's smallest over the whole module at the link; the functions compiled for speed keep
-# their inlining.
-add_link_options($<$<CONFIG:Release>:-Oz>)
+# Binaryen's fastest over the whole module at the link: its -Oz there slows the conversions
+# and figures by a quarter, and -O3 costs 0.4 KB gzip, since the code it gets is already
+# small. -O3 also prunes the JavaScript as -Oz does, and TextDecoder, which every browser
+# has, decodes UTF-8 without a fallback of our own.
+add_link_options("$<$<CONFIG:Release>:-O3;-sTEXTDECODER=2>")
 
 if(TORVALEN_TESTS)
   enable_testing()
