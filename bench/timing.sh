@@ -30,7 +30,11 @@ if [ -f "$windows" ]; then
 fi
 if [ -f "$web" ]; then
   need node nodejs
-  node --no-experimental-fetch "$web" >"$logs/web"
+  # V8 first runs WebAssembly from its baseline compiler and moves functions to its
+  # optimising one later, at moments of its own: the first cases would time the baseline's code,
+  # and the same build's figures moved by half from one run to the next. Here every function is
+  # compiled by the optimising compiler before the program starts, as the desktops' are.
+  node --no-experimental-fetch --no-liftoff "$web" >"$logs/web"
 fi
 touch "$logs/windows" "$logs/web"
 
