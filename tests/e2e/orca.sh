@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a blind user hears: Debian's screen reader orca listens, its speech written to a log,
 # while the program is used as in the other real-window scenarios: a measure typed, a figure
-# pressed, pressed again, the measure changed, pressed again. The log must hold each sentence
-# whole, once for each press. Orca, its speech server and both buses run in a session of their
+# pressed, pressed again, the measure changed, pressed again, and on Linux once more with the
+# mouse. The log must hold each sentence whole, once for each press, and no line of the result
+# box read besides. Orca, its speech server and both buses run in a session of their
 # own (its own home, settings and runtime folders under OUTDIR), ended by their ids.
 # Usage: orca.sh OUTDIR linux PROGRAM
 #        orca.sh OUTDIR chromium|firefox SITE-DIR
@@ -175,8 +176,7 @@ type_measure() {
 }
 
 # press_circle: CIRCULO pressed as a screen reader's user presses it, by its access key, the
-# focus staying in the box. (After a click orca takes the result box's caret, which the new
-# text puts back at its start, for the user's own doing, and reads the box's first line too.)
+# focus staying in the box.
 press_circle() { xdotool key alt+r; }
 
 closing=" en base a las medidas indicadas en sus respectivos recuadros"
