@@ -228,6 +228,11 @@ std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_v
     return Announcement{std::string(text), Politeness::Polite};
 }
 
+bool WriteReportsCaretMove(const ControlPlan &box, bool boxHasFocus)
+{
+    return boxHasFocus || !box.announcesWrites;
+}
+
 MenuRules MenuRulesOf(Platform platform)
 {
     MenuRules rules;

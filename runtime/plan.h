@@ -269,6 +269,13 @@ struct Announcement {
 // What a handler's write of `text` into `box` announces: nothing for a box that does not
 // announce its writes, nor for an empty text (a cleared box has nothing to say).
 std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_view text);
+// Whether a write into `box` tells a screen reader that the box's caret moved (a new text
+// puts the caret back at its start). Where the box holds the focus, it does: the reader follows
+// the caret there for the user's next key. A box that announces its writes and is not the
+// focus keeps the move to itself: the write is heard through its announcement alone, and a
+// reader takes a caret move that comes just after a click for the click's doing and reads the
+// box's line besides. Any other box tells it as its platform does.
+bool WriteReportsCaretMove(const ControlPlan &box, bool boxHasFocus);
 
 // The menus, by keyboard and mouse. On every platform: a menu's list opens under its title;
 // Left and Right move to the menu beside it and Up and Down to the item above or below, each

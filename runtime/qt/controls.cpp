@@ -1,5 +1,6 @@
 #include "qt/controls.h"
 
+#include <QAccessibleEvent>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,6 +58,42 @@ QAccessibleInterface *AnnouncerAccessible(const QString &className, QObject *obj
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     return nullptr;
 }
+
+// While it lives, the accessibility event that says `box`'s caret moved goes nowhere; every
+// other event goes on as before. Qt has no switch for one event of one widget: its update
+// handler sees each event, and hands one on by standing aside while Qt sends it.
+class CaretMoveHeldBack {
+public:
+    explicit CaretMoveHeldBack(const QObject *box)
+    {
+        box_ = box;
+        previous_ = QAccessible::installUpdateHandler(pass);
+    }
+    ~CaretMoveHeldBack()
+    {
+        QAccessible::installUpdateHandler(previous_);
+        box_ = nullptr;
+        previous_ = nullptr;
+    }
+    CaretMoveHeldBack(const CaretMoveHeldBack &) = delete;
+    CaretMoveHeldBack &operator=(const CaretMoveHeldBack &) = delete;
+
+private:
+    static void pass(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::TextCaretMoved && event->object() == box_)
+            return;
+        if (previous_) {
+            previous_(event);
+            return;
+        }
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(pass);
+    }
+    static inline const QObject *box_ = nullptr;
+    static inline QAccessible::UpdateHandler previous_ = nullptr;
+};
 
 } // namespace
 
@@ -146,6 +183,16 @@ void ResultBox::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+void ResultBox::write(const QString &text, bool reportCaret)
+{
+    if (reportCaret) {
+        setPlainText(text);
+        return;
+    }
+    const CaretMoveHeldBack heldBack(this);
+    setPlainText(text);
 }
 
 void ResultBox::focusOutEvent(QFocusEvent *event)

@@ -95,6 +95,10 @@ public:
     explicit ResultBox(const ControlPlan &plan, QWidget *parent = nullptr);
     // Puts the first line where the plan says, in the style the box has now.
     void placeTextLine();
+    // The program's write of the whole text, as setPlainText makes it: the caret back at the
+    // start, the view at the top, the undo history dropped. Unless `reportCaret`, assistive
+    // technology hears of the new text but not of the caret's move.
+    void write(const QString &text, bool reportCaret);
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -360,7 +360,7 @@ void Window::SetText(const ControlPlan &box, std::string_view text)
     if (auto *line = qobject_cast<QLineEdit *>(widget))
         line->setText(Q(text));
     else
-        static_cast<QPlainTextEdit *>(widget)->setPlainText(Q(text));
+        static_cast<ResultBox *>(widget)->write(Q(text), WriteReportsCaretMove(box, widget->hasFocus()));
 }
 
 void Window::Announce(const ControlPlan &, std::string_view text)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a blind user hears: Debian's screen reader orca listens, its speech written to a log,
 # while the program is used as in the other real-window scenarios: a measure typed, a figure
-# pressed, pressed again, the measure changed, pressed again. The log must hold each sentence
-# whole, once for each press. Orca, its speech server and both buses run in a session of their
+# pressed, pressed again, the measure changed, pressed again, and on Linux once more with the
+# mouse. The log must hold each sentence whole, once for each press, and no line of the result
+# box read besides. Orca, its speech server and both buses run in a session of their
 # own (its own home, settings and runtime folders under OUTDIR), ended by their ids.
 # Usage: orca.sh OUTDIR linux PROGRAM
 #        orca.sh OUTDIR chromium|firefox SITE-DIR
@@ -175,8 +176,7 @@ type_measure() {
 }
 
 # press_circle: CIRCULO pressed as a screen reader's user presses it, by its access key, the
-# focus staying in the box. (After a click orca takes the result box's caret, which the new
-# text puts back at its start, for the user's own doing, and reads the box's first line too.)
+# focus staying in the box.
 press_circle() { xdotool key alt+r; }
 
 closing=" en base a las medidas indicadas en sus respectivos recuadros"
@@ -194,6 +194,42 @@ type_measure DIAMETRO 2
 press_circle
 wait_spoken "$circle2" 1
 check "a new sentence is heard whole" 1 "$(times "$circle2")"
+if [ "$browser" = linux ]; then
+  # Once more with the mouse, as a sighted user presses it: the click takes the focus to the
+  # button, and a caret move of the result box told then would be taken for the click's doing
+  # (orca would read the box's line besides the sentence). Orca looks at the mouse's buttons
+  # now and then: the button is held down until orca has seen it go down, and the click
+  # waited for until orca has seen it come up, as a hand's click lasts.
+  mouse_seen() { grep -c "mouse:button:1$1 " "$log"; }
+  wait_mouse() { # p|r COUNT
+    for _ in $(seq 100); do [ "$(mouse_seen "$1")" -gt "$2" ] && return 0; sleep 0.1; done
+    echo "note: orca did not see the mouse button $1"
+  }
+  p=(${at[CIRCULO]})
+  downs=$(mouse_seen p) ups=$(mouse_seen r)
+  before=$(spoken | wc -l)
+  xdotool mousemove $((cx + p[0])) $((cy + p[1])) mousedown 1
+  wait_mouse p "$downs"
+  xdotool mouseup 1
+  wait_mouse r "$ups"
+  wait_spoken "$circle2" 2
+  check "a press with the mouse is heard whole" 2 "$(times "$circle2")"
+  # Orca speaks what the program tells in the order it was told: once it has named the box
+  # that Tab moves the focus to next, all that the press raised has been spoken.
+  said=$(times "DIAMETRO text")
+  xdotool key Tab
+  wait_spoken "DIAMETRO text" $((said + 1)) 20 || echo "note: orca did not say where Tab moved the focus"
+  pressed=$(spoken | tail -n +$((before + 1)))
+  echo "--- said from the press with the mouse to the Tab after it:"
+  printf '%s\n' "$pressed"
+  check "the press with the mouse: the sentence whole, once" 1 "$(grep -cF -- "$circle2" <<<"$pressed")"
+  # A line of the box read besides would be a piece of the sentence of its own.
+  pieces=$(while IFS= read -r line; do
+             line=${line%.}
+             [ "${#line}" -ge 10 ] && [[ "$circle2" == *"$line"* ]] && printf '%s\n' "$line"
+           done <<<"$pressed")
+  check "the press with the mouse reads no line of the result box besides" "" "$pieces"
+fi
 # Heard once per press: nothing of the first press came a third time meanwhile.
 check "each press heard once" 2 "$(times "$circle10")"
 # Nothing spoken holds a part of a sentence without the whole of it.

@@ -698,6 +698,10 @@ TEST_CASE("announcements: a handler's write into a shown result box, whole, poli
             CHECK(rt::AnnouncementOf(box, "Para el CIRCULO la superficie es: 3 m2") == said); // a repeat too
         }
         CHECK_FALSE(rt::AnnouncementOf(box, "")); // a cleared box says nothing
+        // The caret a write moves: told where the box has the focus; an announced box away
+        // from the focus is heard through its announcement alone.
+        CHECK(rt::WriteReportsCaretMove(box, true));
+        CHECK(rt::WriteReportsCaretMove(box, false) == !r.announces);
     }
 }
 

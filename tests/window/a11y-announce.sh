@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a live accessibility bus, used through the bus while a listener hears what
-# it announces (a11y-announce.py): each press of a figure, the same one again included, shows one
-# notification holding the whole sentence. No screen reader is needed.
+# it announces (a11y-announce.py): each press of a figure, the same one again included and one
+# with the mouse, shows one notification holding the whole sentence and no caret move of the
+# result box away from the focus. No screen reader is needed.
 # Usage: a11y-announce.sh PROGRAM
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
