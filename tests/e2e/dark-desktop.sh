@@ -105,6 +105,7 @@ for _ in $(seq 50); do
   [ "${room[RESULTADO]}" != "-1 -1 -1 -1" ] && break # the sentence is there
   sleep 0.1
 done
+check "without the theme, the sentence shows" yes "$([ "${room[RESULTADO]}" != "-1 -1 -1 -1" ] && echo yes || echo no)"
 declare -A plain=() plain_back=()
 for name in "${!room[@]}"; do plain[$name]=${room[$name]} plain_back[$name]=${back[$name]}; done
 crop_window "$shot" "$outdir/plain.png"
