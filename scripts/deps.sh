@@ -17,6 +17,7 @@ packages=(
   gir1.2-atspi-2.0 python3-gi                  # walking that bus as a screen reader does
   orca speech-dispatcher                       # a real screen reader, its speech logged, in the real-window tests
   speech-dispatcher-espeak-ng espeak-ng        # its voice: without a speech module it waits at its first word
+  qt6ct                                        # a desktop's own colours and font, as a dark desktop sets them
   libfontconfig-dev                            # the run time starts fontconfig early
   libbenchmark-dev libxcb1-dev                 # micro-benchmarks; the start-up probe's X client
   g++-mingw-w64-x86-64 wine                    # torvalen.exe, cross-built and tested under Wine

@@ -3,43 +3,23 @@
 // letters stand out from its background on the screen, and no caption is cut.
 #include "window_fixture.h"
 
+#include "contrast.h"
+
 #include <QLabel>
 #include <QPalette>
 
-#include <algorithm>
 #include <map>
 
 namespace {
 
-double Luminance(QRgb c)
+// Inside `r` of `shot`: the background and the contrast of the pixel that stands out most from it.
+torvalen::test::Shown LettersAgainstBack(const QImage &shot, const QRect &r)
 {
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-
-double Contrast(QRgb a, QRgb b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// Inside `r` of `shot`: the background (the commonest colour) and the contrast of the pixel
-// that stands out most from it, which is a letter's where the letters can be read.
-std::pair<QRgb, double> LettersAgainstBack(const QImage &shot, const QRect &r)
-{
-    std::map<QRgb, int> counts;
+    std::map<std::uint32_t, int> counts;
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[shot.pixel(x, y) | 0xFF000000u];
-    const QRgb back = std::max_element(counts.begin(), counts.end(),
-                                       [](const auto &a, const auto &b) { return a.second < b.second; })->first;
-    double most = 1;
-    for (const auto &[colour, count] : counts)
-        most = std::max(most, Contrast(colour, back));
-    return {back, most};
+            ++counts[shot.pixel(x, y) & 0xFFFFFFu];
+    return torvalen::test::ShownBy(counts);
 }
 
 // Dark, as Debian's qt6ct "darker" scheme is: light text on dark backs.
@@ -111,7 +91,7 @@ void TstContrast::darkDesktop()
             continue; // the picture keeps its own colours
         QWidget *widget = w->control(c.name);
         const QByteArray name = QByteArray::fromStdString(c.name);
-        const auto [back, contrast] = LettersAgainstBack(shot, widget->geometry().adjusted(3, 3, -3, -3));
+        const auto [back, letters, contrast] = LettersAgainstBack(shot, widget->geometry().adjusted(3, 3, -3, -3));
         QVERIFY2(contrast >= 4.5, name + ": letters " + QByteArray::number(contrast, 'f', 2) +
                                       " : 1 against " + QByteArray::number(back, 16));
         if (c.back) // the stored back colour stays, with the letters it was chosen for
