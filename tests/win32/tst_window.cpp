@@ -3,6 +3,7 @@
 // their points, colours, the picture by whole pixels, menus, the frame, the icon and what a
 // screen reader is told.
 #include "host_fixture.h"
+#include "contrast.h"
 
 #include "win32/text.h"
 
@@ -484,47 +485,24 @@ bool HighContrastNow()
     return highContrastNow;
 }
 
-double Luminance(COLORREF c)
+// COLORREF is 0x00BBGGRR; the shared measure reads 0xRRGGBB.
+std::uint32_t Rgb(COLORREF c)
 {
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    return std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | GetBValue(c);
 }
 
-double Contrast(COLORREF a, COLORREF b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// What a control shows inside its client area less `inset`: the commonest colour (its back)
-// and the colour that stands out most from it (its letters').
-struct Shown {
-    COLORREF back = 0, letters = 0;
-    double contrast = 1;
-};
-
-Shown ShownBy(HWND control, int inset)
+// What a control shows inside its client area less `inset`: its back and its letters' colour.
+torvalen::test::Shown ShownBy(HWND control, int inset)
 {
     RECT r{};
     GetClientRect(control, &r);
-    std::map<COLORREF, int> counts;
+    std::map<std::uint32_t, int> counts;
     HDC dc = GetDC(control);
     for (int y = r.top + inset; y < r.bottom - inset; ++y)
         for (int x = r.left + inset; x < r.right - inset; ++x)
-            ++counts[GetPixel(dc, x, y)];
+            ++counts[Rgb(GetPixel(dc, x, y))];
     ReleaseDC(control, dc);
-    Shown shown;
-    int most = 0;
-    for (const auto &[colour, count] : counts)
-        if (count > most)
-            most = count, shown.back = colour;
-    for (const auto &[colour, count] : counts)
-        if (const double c = Contrast(colour, shown.back); c > shown.contrast)
-            shown.contrast = c, shown.letters = colour;
-    return shown;
+    return torvalen::test::ShownBy(counts);
 }
 
 } // namespace
@@ -549,16 +527,16 @@ TEST_CASE("high contrast: every control in the system's colours, switched while 
                     continue;
                 CAPTURE(c.name);
                 CAPTURE(system);
-                const Shown shown = ShownBy(h, 2);
+                const torvalen::test::Shown shown = ShownBy(h, 2);
                 CHECK(shown.contrast >= 4.5);
                 if (!c.back)
                     continue;
                 if (system) {
-                    CHECK(shown.back == GetSysColor(COLOR_WINDOW));
-                    CHECK(shown.letters == GetSysColor(COLOR_WINDOWTEXT));
+                    CHECK(shown.back == Rgb(GetSysColor(COLOR_WINDOW)));
+                    CHECK(shown.letters == Rgb(GetSysColor(COLOR_WINDOWTEXT)));
                 } else {
-                    CHECK(shown.back == RGB(c.back->red(), c.back->green(), c.back->blue()));
-                    CHECK(shown.letters == RGB(0, 0, 0));
+                    CHECK(shown.back == Rgb(RGB(c.back->red(), c.back->green(), c.back->blue())));
+                    CHECK(shown.letters == 0x000000);
                 }
             }
             HWND picture = w.control("Picture1");
