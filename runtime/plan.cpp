@@ -228,6 +228,11 @@ std::optional<Announcement> AnnouncementOf(const ControlPlan &box, std::string_v
     return Announcement{std::string(text), Politeness::Polite};
 }
 
+ForcedHighlight ForcedHighlightOf(Platform platform)
+{
+    return platform == Platform::Browser ? ForcedHighlight::TextInverted : ForcedHighlight::SystemHighlight;
+}
+
 MenuRules MenuRulesOf(Platform platform)
 {
     MenuRules rules;

@@ -3,7 +3,7 @@
 chromedriver: places and tab order against the window plan, fonts, colours, focus, access keys
 (accented ones on a made-up form), menus by keyboard, every row of the binding table, the error
 dialog, a failed start, the copy of LARGO, the window surface, what a screen reader is given,
-phones (one column, sizes for fingers, taps), forced colours (measured on screenshots),
+phones (one column, sizes for fingers, taps), forced colours light and dark (measured on screenshots),
 sharpness at three pixel ratios, the end.
 
 Usage: tst_page.py PAGE_DIR   (the test page: the program with its hooks, tests/web/hooks.cpp)
