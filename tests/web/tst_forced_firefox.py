@@ -246,7 +246,8 @@ class ForcedColoursTest(unittest.TestCase):
         for control in ("#CUADRILATERO", "#Ayudas"):
             with self.subTest(underline=control):
                 ground = ink(shot, f.js(TEXT_BOX, control))[0]
-                self.assertTrue(underlined(shot, f.js(TEXT_BOX, control + " u"), ground))
+                key = f.js(TEXT_BOX, control + " u")
+                self.assertTrue(underlined(shot, key, ground), "no line under the access key")
         # The open menu's title and its highlighted item.
         f.click("#Figuras")
         until("the menu's first item focused", lambda: f.js("return document.activeElement.id") == "Cuadrilatero2")
