@@ -233,6 +233,11 @@ bool WriteReportsCaretMove(const ControlPlan &box, bool boxHasFocus)
     return boxHasFocus || !box.announcesWrites;
 }
 
+ForcedHighlight ForcedHighlightOf(Platform platform)
+{
+    return platform == Platform::Browser ? ForcedHighlight::TextInverted : ForcedHighlight::SystemHighlight;
+}
+
 MenuRules MenuRulesOf(Platform platform)
 {
     MenuRules rules;

@@ -247,6 +247,16 @@ struct KeyRules {
 };
 KeyRules KeyRulesOf(Platform platform);
 
+// What is highlighted (an open menu's title, the item under the keyboard or the pointer, a
+// dialog's title) where the system asks for its own colours: in the system's highlight pair
+// where the system vouches for its letters (Windows' high-contrast themes, and the desktop's
+// own menus), else in the system's text pair inverted, the text colour behind and the ground's
+// for the letters: a browser's forced colours keep the desktop's highlight pair, whose letters
+// may barely stand out (2.9:1 in Firefox's light palette), where the text pair is the one the
+// user chose to read by.
+enum class ForcedHighlight { SystemHighlight, TextInverted };
+ForcedHighlight ForcedHighlightOf(Platform platform);
+
 // Whether access keys' underlines show now: `systemHides` is the system's setting to hide
 // them until Alt, `altPressed` whether Alt has been pressed in the window since (the menus or
 // the keyboard are in use). The same for every control that has an access key.

@@ -257,6 +257,17 @@ std::string ColumnRules(const WindowPlan &p)
     return css + "}\n";
 }
 
+// In forced colours a browser would draw the highlighted letters on its own backplate, in the
+// page's colour: they keep the pair that the plan chooses, letters and all.
+std::string ForcedHighlightRules()
+{
+    const bool inverted = ForcedHighlightOf(Platform::Browser) == ForcedHighlight::TextInverted;
+    return std::string("@media (forced-colors: active){\n") +
+           ".menutitle[aria-expanded=\"true\"],.menutitle:hover,.item:focus,.item:hover,.error .title{"
+           "forced-color-adjust:none;" +
+           (inverted ? "background:CanvasText;color:Canvas;" : "background:Highlight;color:HighlightText;") + "}\n}\n";
+}
+
 } // namespace
 
 std::string Px(double value)
@@ -341,6 +352,7 @@ PageMarkup MarkupOf(const WindowPlan &p, std::string_view programName)
             html += "<div class=\"announcer\" role=\"status\" data-announces=\"" + std::to_string(index) + "\"></div>";
     html += "</div></main>\n";
     css += ColumnRules(p);
+    css += ForcedHighlightRules();
 
     html += "<dialog class=\"error\" role=\"alertdialog\" aria-labelledby=\"error-title\" aria-describedby=\"error-text\">"
             "<div class=\"title\" id=\"error-title\">" + Esc(programName) + "</div>"

@@ -569,6 +569,11 @@ TEST_CASE("colours: a stored back brings black text; the system's colours replac
         CAPTURE(r.system);
         CHECK(rt::ColoursOf(*plan.find(r.control), r.system) == r.colours);
     }
+    // What is highlighted: the system's own pair where it vouches for it, the text pair inverted
+    // in a browser's forced colours.
+    CHECK(rt::ForcedHighlightOf(rt::Platform::Windows) == rt::ForcedHighlight::SystemHighlight);
+    CHECK(rt::ForcedHighlightOf(rt::Platform::Linux) == rt::ForcedHighlight::SystemHighlight);
+    CHECK(rt::ForcedHighlightOf(rt::Platform::Browser) == rt::ForcedHighlight::TextInverted);
 }
 
 TEST_CASE("labels: a text box's label is the one read right after it on its row; it names the box where it shows the spoken name")

@@ -3,7 +3,7 @@
 chromedriver: places and tab order against the window plan, fonts, colours, focus, access keys
 (accented ones on a made-up form), menus by keyboard, every row of the binding table, the error
 dialog, a failed start, the copy of LARGO, the window surface, what a screen reader is given,
-phones (one column, sizes for fingers, taps), forced colours (measured on screenshots),
+phones (one column, sizes for fingers, taps), forced colours light and dark (measured on screenshots),
 sharpness at three pixel ratios, the end.
 
 Usage: tst_page.py PAGE_DIR   (the test page: the program with its hooks, tests/web/hooks.cpp)
@@ -12,7 +12,6 @@ import base64
 import functools
 import http.server
 import io
-import math
 import os
 import shutil
 import sys
@@ -25,6 +24,7 @@ from need import need_modules  # noqa: E402
 
 need_modules("PIL", "python3-pil")
 from browser import chromium  # noqa: E402
+from ink import TEXT_BOX, ink, luminance, underlined  # noqa: E402
 
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
@@ -47,19 +47,6 @@ LIGHT_YELLOW = "rgb(255, 255, 128)"
 BOXES = ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO")
 PHONES = ((390, 844), (320, 640))
 SHOTS = os.environ.get("TORVALEN_WEB_SHOTS")
-
-
-def luminance(rgb):
-    def channel(v):
-        v /= 255
-        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
-    r, g, b = (channel(v) for v in rgb)
-    return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-
-def contrast(a, b):
-    hi, lo = sorted((luminance(a), luminance(b)), reverse=True)
-    return (hi + 0.05) / (lo + 0.05)
 
 
 # Every colour of the picture as its file holds it.
@@ -184,22 +171,13 @@ class PageTest(unittest.TestCase):
         return image
 
     def ink(self, image, selector):
-        """Where an element's letters stand on a screenshot (a box's inside, or the box round
-        its text, where a browser puts a backplate behind it): the ground (the commonest colour)
-        and how many pixels stand out from it by a contrast of 4.5 or more (the letters)."""
-        r = self.js("""const e = document.querySelector(arguments[0]);
-            if (e.matches('input, textarea')) {
-              const b = e.getBoundingClientRect();
-              return [b.left + 2, b.top + 2, b.right - 2, b.bottom - 2];
-            }
-            const range = document.createRange();
-            range.selectNodeContents(e);
-            const t = range.getBoundingClientRect();
-            return [t.left, t.top, t.right, t.bottom];""", selector)
-        box = (math.ceil(r[0]), math.ceil(r[1]), math.floor(r[2]), math.floor(r[3]))
-        colours = image.crop(box).getcolors(1 << 20)
-        ground = max(colours)[1]
-        return ground, sum(n for n, c in colours if contrast(c, ground) >= 4.5)
+        """An element's ground on a screenshot and how many of its pixels are letters (ink.py)."""
+        return ink(image, self.js(TEXT_BOX, selector))
+
+    def underlined(self, image, control):
+        """Whether a control's access key has its line drawn under it, on the control's ground."""
+        ground = ink(image, self.js(TEXT_BOX, control))[0]
+        return underlined(image, self.js(TEXT_BOX, control + " u"), ground)
 
     def tap(self, selector):
         r = self.rect(selector)
@@ -854,15 +832,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual(seen, order + order[:1])
 
     def test_forced_colours_keep_every_letter(self):
+        # Chromium's two forced palettes: its light one, and its dark one where the page is asked
+        # for a dark scheme too. Whether the page is light or dark is read on the screenshot.
+        for palette, dark in (("light", False), ("dark", True)):
+            with self.subTest(palette=palette):
+                self.forced_colours_keep_every_letter(palette, dark)
+
+    def forced_colours_keep_every_letter(self, palette, dark):
         d = self.driver
-        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [{"name": "forced-colors", "value": "active"}]})
+        features = [{"name": "forced-colors", "value": "active"},
+                    {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]
+        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
         self.addCleanup(d.execute_cdp_cmd, "Emulation.setEmulatedMedia", {"features": []})
+        d.get(self.url)
+        self.wait_for_form()
         self.assertTrue(self.js("return matchMedia('(forced-colors: active)').matches"))
         for name in BOXES:
             self.js("document.getElementById(arguments[0]).value = '123'", name)
         self.js("document.getElementById('RESULTADO').value = arguments[0]", MANUAL)
         self.js("document.activeElement.blur()")
-        shot = self.screenshot("forced-colours")
+        shot = self.screenshot("forced-colours-%s" % palette)
+        ground = self.ink(shot, "#Label1")[0]
+        self.assertEqual(luminance(ground) < 0.2, dark, "the %s palette's ground: %s" % (palette, ground))
         lettered = ["#" + n for n in BOXES + ("RESULTADO", "CUADRILATERO", "TRIANGULO", "CIRCULO", "SALIR",
                                              "Archivos", "Figuras", "Graficos", "Ayudas")]
         lettered += ["#Label%d" % i for i in range(1, 8)]
@@ -872,9 +863,12 @@ class PageTest(unittest.TestCase):
                 self.assertGreaterEqual(letters, 8, "letters standing out from %s" % (ground,))
                 if selector[1:] in BOXES:
                     self.assertNotEqual(ground, (255, 255, 192), "the system's colours, not the stored ones")
+        for control in ("#CUADRILATERO", "#Ayudas"):
+            with self.subTest(underline=control):
+                self.assertTrue(self.underlined(shot, control), "no line under the access key")
         # The open menu's title and its highlighted item, by keyboard and by mouse.
         self.el("Figuras").click()
-        shot = self.screenshot("forced-colours-menu")
+        shot = self.screenshot("forced-colours-%s-menu" % palette)
         for selector in ("#Figuras", "#Cuadrilatero2", "#Triangulo2"):
             with self.subTest(state="menu open", part=selector):
                 ground, letters = self.ink(shot, selector)
@@ -884,7 +878,7 @@ class PageTest(unittest.TestCase):
         self.keys(Keys.ESCAPE)
         self.js("document.getElementById('DIAMETRO').value = '1e300'")
         self.el("CIRCULO").click()
-        shot = self.screenshot("forced-colours-dialog")
+        shot = self.screenshot("forced-colours-%s-dialog" % palette)
         for selector in (".error .title", ".error .text", ".error .accept"):
             with self.subTest(state="dialog", part=selector):
                 ground, letters = self.ink(shot, selector)
