@@ -72,11 +72,24 @@ bool SystemHighContrast()
 
 HighContrastQuery highContrast = SystemHighContrast;
 
+bool SystemKeyboardCues()
+{
+    BOOL cues = TRUE;
+    return !SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0) || cues;
+}
+
+KeyboardCuesQuery keyboardCues = SystemKeyboardCues;
+
 } // namespace
 
 void SetHighContrastQuery(HighContrastQuery query)
 {
     highContrast = query ? query : SystemHighContrast;
+}
+
+void SetKeyboardCuesQuery(KeyboardCuesQuery query)
+{
+    keyboardCues = query ? query : SystemKeyboardCues;
 }
 
 Window::Window(Form &form) : form_(form), keys_(KeyRulesOf(Platform::Windows))
@@ -203,9 +216,7 @@ void Window::UseColours(bool redraw)
 
 void Window::ShowUnderlines(bool altPressed)
 {
-    BOOL cues = TRUE;
-    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &cues, 0);
-    const bool shown = UnderlinesShown(keys_, !cues, altPressed);
+    const bool shown = UnderlinesShown(keys_, !keyboardCues(), altPressed);
     // The top-level window hands the state down to every control, and each draws again.
     SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(shown ? UIS_CLEAR : UIS_SET, UISF_HIDEACCEL), 0);
 }

@@ -117,6 +117,12 @@ private:
 using HighContrastQuery = bool (*)();
 void SetHighContrastQuery(HighContrastQuery query);
 
+// Whether the system underlines access keys before Alt is pressed: by default
+// SystemParametersInfo(SPI_GETKEYBOARDCUES); a test gives its own answer, null gives the
+// system's back. A window asks at start and whenever the system says the setting changed.
+using KeyboardCuesQuery = bool (*)();
+void SetKeyboardCuesQuery(KeyboardCuesQuery query);
+
 // Tells the user of a run-time error in a message box owned by `owner` (or none) and waits until
 // it is dismissed.
 void ShowReport(HWND owner, const ErrorReport &report);

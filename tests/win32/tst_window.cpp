@@ -9,6 +9,7 @@
 
 #include <doctest/doctest.h>
 
+#include <commctrl.h>
 #include <initguid.h> // IID_IAccessible itself, not what mingw-w64's import library calls so
 #include <oleacc.h>
 
@@ -16,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using torvalen::test::HostWindow;
 using torvalen::test::PixelOf;
@@ -561,4 +563,53 @@ TEST_CASE("high contrast: every control in the system's colours, switched while 
                 CHECK(PixelOf(w.control(c.name), 2, 2) == GetSysColor(COLOR_WINDOW));
     }
     rt::win32::SetHighContrastQuery(nullptr);
+}
+
+namespace {
+
+bool keyboardCuesNow = false;
+bool KeyboardCuesNow()
+{
+    return keyboardCuesNow;
+}
+
+// What the window last told the system about its access keys' underlines: UIS_SET hides them,
+// UIS_CLEAR shows them; the system hands it to every control. (Wine 8 keeps no such state, so
+// the message itself is what the test can see.)
+int gAccessKeysState = -1;
+LRESULT CALLBACK RecordAccessKeysState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_CHANGEUISTATE && (HIWORD(wParam) & UISF_HIDEACCEL))
+        gAccessKeysState = LOWORD(wParam);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_CASE("access keys: underlined as the system's keyboard cues say, and on every control once Alt is pressed")
+{
+    keyboardCuesNow = false;
+    rt::win32::SetKeyboardCuesQuery(KeyboardCuesNow);
+    {
+        HostWindow w;
+        SetWindowSubclass(w.hwnd(), RecordAccessKeysState, 1, 0);
+        const auto settingChanged = [&](bool cues) {
+            keyboardCuesNow = cues;
+            gAccessKeysState = -1;
+            SendMessageW(w.hwnd(), WM_SETTINGCHANGE, SPI_SETKEYBOARDCUES, 0);
+            w.Pump(50);
+        };
+        settingChanged(false); // cues off: hidden until the keyboard is used
+        CHECK(gAccessKeysState == UIS_SET);
+        // Alt with a letter that is nobody's key: the keyboard is in use, every key shows.
+        w.Press({{'Q', false, true}});
+        w.Pump(50);
+        CHECK(gAccessKeysState == UIS_CLEAR);
+        settingChanged(true); // turned on while the program runs
+        CHECK(gAccessKeysState == UIS_CLEAR);
+        settingChanged(false); // and off again
+        CHECK(gAccessKeysState == UIS_SET);
+        RemoveWindowSubclass(w.hwnd(), RecordAccessKeysState, 1);
+    }
+    rt::win32::SetKeyboardCuesQuery(nullptr);
 }
