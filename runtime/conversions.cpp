@@ -71,6 +71,14 @@ std::string_view WriteNumber(double value, NumberBuffer &buffer)
 {
     if (value == 0.0)
         return "0";
+    // A whole number below 10^15 has at most 15 digits, all of them exact, and "%.15G" writes it
+    // as an integer: the same text from fmt's integer writer, which skips the floating-point
+    // digit generation that every circle (its results are whole) would otherwise pay twice.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        const auto written =
+            fmt::format_to_n(buffer.bytes, sizeof buffer.bytes, FMT_COMPILE("{}"), static_cast<long long>(value));
+        return {buffer.bytes, written.size};
+    }
     const auto written = fmt::format_to_n(buffer.bytes, sizeof buffer.bytes, FMT_COMPILE("{:.15G}"), value);
     return {buffer.bytes, std::min(written.size, sizeof buffer.bytes)};
 }

@@ -97,6 +97,7 @@ const TextRow kTexts[] = {
     {"fifteen digits cut", 0.020000000000000004, "0.02"},
     {"sum keeps 15 digits", 0.6000000000000001, "0.6"},
     {"largest without exponent", 999999999999999.0, "999999999999999"},
+    {"negative, largest without exponent", -999999999999999.0, "-999999999999999"},
     {"1E+15 takes exponent", 1e15, "1E+15"},
     {"0.0001 stays plain", 0.0001, "0.0001"},
     {"0.00001 takes exponent", 0.00001, "1E-05"},
