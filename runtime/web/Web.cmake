@@ -124,9 +124,12 @@ function(torvalen_add_page target dir)
   add_custom_target(${target}_page ALL DEPENDS ${dir}/index.html ${P_HEADERS})
 endfunction()
 
-# The page is fetched before it runs: optimised for size. The floating-point flags stay those
-# of every build (torvalen_strict_fp).
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+# The page is fetched before it runs: compiled for size. The floating-point flags stay those
+# of every build (torvalen_strict_fp). -Os is a compile option only: CMake also hands its
+# configuration's flags to the link, where emcc would keep -Os's shrinking (Binaryen's -Os, with
+# no inlining) whatever level comes after it.
+set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG")
+add_compile_options($<$<CONFIG:Release>:-Os>)
 
 # The core raises its run-time error as a C++ exception, which emscripten leaves out unless
 # asked; every object and the link must agree. WebAssembly's own exceptions (every browser
@@ -134,10 +137,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 # small allocator suits a program that allocates little.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions -sMALLOC=emmalloc)
-# Binaryen's fastest over the whole module at the link: its -Oz there slows the conversions
-# and figures by a quarter, and -O3 costs 0.4 KB gzip, since the code it gets is already
-# small. -O3 also prunes the JavaScript as -Oz does, and TextDecoder, which every browser
-# has, decodes UTF-8 without a fallback of our own.
+# Binaryen's fastest over the whole module at the link: its -Oz or -Os there slows the
+# conversions and figures by a quarter to a half, and -O3 costs 0.4 KB gzip, since the code it
+# gets is already small. -O3 also prunes the JavaScript as -Oz does, and TextDecoder, which
+# every browser has, decodes UTF-8 without a fallback of our own.
 add_link_options("$<$<CONFIG:Release>:-O3;-sTEXTDECODER=2>")
 
 if(TORVALEN_TESTS)
