@@ -15,6 +15,19 @@ TEXT_BOX = """const e = document.querySelector(arguments[0]);
     const t = range.getBoundingClientRect();
     return [t.left, t.top, t.right, t.bottom];"""
 
+# Every colour of the picture as its file holds it.
+PICTURE_COLOURS = """
+    const img = document.querySelector('.picture img');
+    const c = document.createElement('canvas');
+    c.width = img.naturalWidth;
+    c.height = img.naturalHeight;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const p = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < p.length; i += 4) seen.add(p[i] + ',' + p[i + 1] + ',' + p[i + 2]);
+    return [...seen].map(s => s.split(',').map(Number));"""
+
 
 def luminance(rgb):
     def channel(v):

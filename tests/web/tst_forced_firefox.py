@@ -30,7 +30,7 @@ from need import need, need_modules  # noqa: E402
 need("firefox-esr", "firefox-esr")
 need_modules("PIL", "python3-pil")
 from PIL import Image  # noqa: E402
-from ink import TEXT_BOX, ink, luminance, underlined  # noqa: E402
+from ink import PICTURE_COLOURS, TEXT_BOX, ink, luminance, underlined  # noqa: E402
 
 PAGE_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else None
 SHOTS = os.environ.get("TORVALEN_WEB_SHOTS")
@@ -62,18 +62,6 @@ QUIET = {
     "network.connectivity-service.enabled": False,
     "browser.translations.enable": False,
 }
-
-PICTURE_COLOURS = """
-    const img = document.querySelector('.picture img');
-    const c = document.createElement('canvas');
-    c.width = img.naturalWidth;
-    c.height = img.naturalHeight;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const p = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < p.length; i += 4) seen.add(p[i] + ',' + p[i + 1] + ',' + p[i + 2]);
-    return [...seen].map(s => s.split(',').map(Number));"""
 
 _taken = set()
 

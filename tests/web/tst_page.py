@@ -24,7 +24,7 @@ from need import need_modules  # noqa: E402
 
 need_modules("PIL", "python3-pil")
 from browser import chromium  # noqa: E402
-from ink import TEXT_BOX, ink, luminance, underlined  # noqa: E402
+from ink import PICTURE_COLOURS, TEXT_BOX, ink, luminance, underlined  # noqa: E402
 
 from PIL import Image
 from selenium.webdriver.common.action_chains import ActionChains
@@ -47,20 +47,6 @@ LIGHT_YELLOW = "rgb(255, 255, 128)"
 BOXES = ("LARGO", "ANCHO", "BASE", "ALTURA", "DIAMETRO")
 PHONES = ((390, 844), (320, 640))
 SHOTS = os.environ.get("TORVALEN_WEB_SHOTS")
-
-
-# Every colour of the picture as its file holds it.
-PICTURE_COLOURS = """
-    const img = document.querySelector('.picture img');
-    const c = document.createElement('canvas');
-    c.width = img.naturalWidth;
-    c.height = img.naturalHeight;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const p = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < p.length; i += 4) seen.add(p[i] + ',' + p[i + 1] + ',' + p[i + 2]);
-    return [...seen].map(s => s.split(',').map(Number));"""
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
