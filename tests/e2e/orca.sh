@@ -153,8 +153,18 @@ else
 fi
 
 # Orca has taken in the window once it has said where the focus starts: the result box. Keys
-# sent before that could reach it while it is still busy starting, and be answered late.
-wait_spoken "Resultado" 1 || { echo "FAIL: orca never said where the focus is"; exit 1; }
+# sent before that could reach it while it is still busy starting, and be answered late. A
+# page puts its first focus in place while it is still loading; now and then orca takes that
+# focus in before the load ends, silently, and says only that it is in focus mode (which it
+# is in a box alone). The clicks after this show whether it follows the focus.
+started=
+for _ in $(seq 600); do
+  [ "$(times "Resultado")" -ge 1 ] && started=1 && break
+  [ "$browser" != linux ] && [ "$(times "Focus mode")" -ge 1 ] && started=1 && break
+  kill -0 "$orca_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$started" ] || { echo "FAIL: orca never said where the focus is"; exit 1; }
 
 # type_measure NAME TEXT: as type_into, once orca has said that the box has the focus. In a
 # page orca may stay in browse mode after a click, where digits are its own commands (headings
