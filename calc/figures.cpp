@@ -5,6 +5,7 @@
 #include "runtime_error.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace calc {
 namespace {
@@ -16,22 +17,33 @@ constexpr std::string_view kPerimeterClause = " y el per\u00edmetro es: ";
 constexpr std::string_view kPerimeterUnit = " ml,";
 constexpr std::string_view kClosing = " en base a las medidas indicadas en sus respectivos recuadros";
 
-// Every click makes one: its numbers are written first and the sentence is allocated once, at
-// its final length (the web build's allocator is slow next to the desktops').
+// Copies `part` to `at` and returns the end. A part whose length the compiler knows (the fixed
+// words) is copied by a few plain stores, not by a call to memcpy: the web build's memcpy is
+// slow next to the desktops'.
+char *Put(char *at, std::string_view part)
+{
+    std::memcpy(at, part.data(), part.size());
+    return at + part.size();
+}
+
+constexpr std::size_t kLongestFigure = 12; // "CUADRILATERO"
+constexpr std::size_t kLongest = kOpening.size() + kLongestFigure + kAreaClause.size() + sizeof(rt::NumberBuffer) +
+                                 kAreaUnit.size() + kPerimeterClause.size() + sizeof(rt::NumberBuffer) +
+                                 kPerimeterUnit.size() + kClosing.size();
+
+// Every click makes one: its parts are put together on the stack and the sentence is allocated
+// once, at its final length (the web build's allocator is slow next to the desktops').
 std::string Sentence(std::string_view figure, double area, const double *perimeter)
 {
     rt::NumberBuffer areaBuffer, perimeterBuffer;
-    const std::string_view areaText = rt::WriteNumber(area, areaBuffer);
-    const std::string_view perimeterText = perimeter ? rt::WriteNumber(*perimeter, perimeterBuffer) : "";
-    std::string text;
-    text.reserve(kOpening.size() + figure.size() + kAreaClause.size() + areaText.size() + kAreaUnit.size() +
-                 (perimeter ? kPerimeterClause.size() + perimeterText.size() + kPerimeterUnit.size() : 0) +
-                 kClosing.size());
-    text.append(kOpening).append(figure).append(kAreaClause).append(areaText).append(kAreaUnit);
+    char text[kLongest];
+    char *at = Put(text, kOpening);
+    at = Put(at, figure.substr(0, kLongestFigure));
+    at = Put(Put(Put(at, kAreaClause), rt::WriteNumber(area, areaBuffer)), kAreaUnit);
     if (perimeter)
-        text.append(kPerimeterClause).append(perimeterText).append(kPerimeterUnit);
-    text.append(kClosing);
-    return text;
+        at = Put(Put(Put(at, kPerimeterClause), rt::WriteNumber(*perimeter, perimeterBuffer)), kPerimeterUnit);
+    at = Put(at, kClosing);
+    return std::string(text, at);
 }
 
 } // namespace
