@@ -22,46 +22,22 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-double MeasureFromText(std::string_view text)
+double MeasureFromChars(const char *p, const char *const end)
 {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-
+    while (p != end && (*p == ' ' || *p == '\t'))
+        ++p;
+    // The reader takes no '+', so the sign is applied afterwards.
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    const std::size_t start = i; // the reader takes no '+', so the sign is applied afterwards
-
-    std::size_t digits = 0;
-    for (; i < n && IsDigit(text[i]); ++i)
-        ++digits;
-    if (i < n && text[i] == '.')
-        for (++i; i < n && IsDigit(text[i]); ++i)
-            ++digits;
-    if (digits == 0)
+    if (p != end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    // Only a number's own grammar: the reader would take "inf" and "nan" too. It stops where
+    // the number does ("3e" and "3e+x" are 3), and a text with no digits is 0.
+    if (p == end || !(IsDigit(*p) || *p == '.'))
         return 0.0;
-
-    // An exponent counts only with its digits; "3e" and "3e+x" are 3.
-    std::size_t end = i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < n && IsDigit(text[j])) {
-            while (j < n && IsDigit(text[j]))
-                ++j;
-            end = j;
-        }
-    }
-
-    // Beyond the range the reader gives infinity; below it, the subnormal or zero.
     double value = 0.0;
-    const char *first = text.data() + start;
-    const auto [ptr, ec] = fast_float::from_chars(first, text.data() + end, value, fast_float::chars_format::general);
-    if (ec != std::errc() || ptr != text.data() + end)
-        Raise(ErrorNumber::Internal); // the prefix was checked above: fail loudly rather than guess
+    if (fast_float::from_chars(p, end, value, fast_float::chars_format::general).ec != std::errc())
+        return 0.0;
+    // Beyond the range the reader gives infinity; below it, the subnormal or zero.
     if (std::isinf(value))
         Raise(ErrorNumber::Overflow);
     return negative ? -value : value;

@@ -10,7 +10,10 @@ namespace rt {
 // The number at the start of `text` (after blanks and tabs): sign, digits, an optional
 // "." part and an optional exponent. 0 where there is none. Raises the overflow
 // error beyond the double range; below it gives the subnormal or zero.
-double MeasureFromText(std::string_view text);
+double MeasureFromChars(const char *first, const char *last);
+// The same for a view: inline, so that the view travels as its two pointers (the web build
+// passes a view by value through memory, which cost a third of a short read).
+inline double MeasureFromText(std::string_view text) { return MeasureFromChars(text.data(), text.data() + text.size()); }
 
 // General form with at most 15 significant digits, as "%.15G" in the "C" locale;
 // negative zero is written "0".

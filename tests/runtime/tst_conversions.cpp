@@ -46,6 +46,8 @@ const MeasureRow kMeasures[] = {
     {"exponent sign without digits", "3e+x", 3.0},
     {"inf is no number", "inf", 0.0},
     {"nan is no number", "nan", 0.0},
+    {"sign, then inf", "-inf", 0.0},
+    {"sign, then a fraction without integer", "-.5", -0.5},
     {"hex stops at x", "0x10", 0.0},
     {"largest double", "1.7976931348623157E+308", kMax},
     {"subnormal", "1e-320", 1e-320},
