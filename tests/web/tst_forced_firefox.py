@@ -30,6 +30,7 @@ from need import need, need_modules  # noqa: E402
 need("firefox-esr", "firefox-esr")
 need_modules("PIL", "python3-pil")
 from PIL import Image  # noqa: E402
+import ports  # noqa: E402
 from ink import PICTURE_COLOURS, TEXT_BOX, ink, luminance, underlined  # noqa: E402
 
 PAGE_DIR = sys.argv.pop(1) if len(sys.argv) > 1 else None
@@ -67,18 +68,9 @@ _taken = set()
 
 
 def free_port():
-    first, _, last = os.environ.get("TORVALEN_TEST_PORTS", "0-0").partition("-")
-    for port in range(int(first), int(last) + 1):
-        if port and port in _taken:
-            continue
-        with socket.socket() as s:
-            try:
-                s.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            _taken.add(s.getsockname()[1])
-            return s.getsockname()[1]
-    raise RuntimeError("no free port among TORVALEN_TEST_PORTS=" + os.environ["TORVALEN_TEST_PORTS"])
+    port = ports.free_port(_taken)
+    _taken.add(port)
+    return port
 
 
 def until(what, test, seconds=20):

@@ -25,7 +25,6 @@ import os
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import time
@@ -45,6 +44,7 @@ VERSION, WORK, BASE64 = sys.argv[4], os.path.abspath(sys.argv[5]), os.path.abspa
 NEXT = VERSION + ".1"  # a bug-fix release after this one
 del sys.argv[1:7]
 from serve_web import read_headers  # noqa: E402
+import ports  # noqa: E402
 
 CIRCLE_10 = ("Para el CIRCULO la superficie es: 79 m2, y el perímetro es: 31 ml, en base a las "
              "medidas indicadas en sus respectivos recuadros")
@@ -106,20 +106,9 @@ _ports = {}
 
 def free_port(use):
     # One port for each use, kept for the whole run.
-    if use in _ports:
-        return _ports[use]
-    first, _, last = os.environ.get("TORVALEN_TEST_PORTS", "0-0").partition("-")
-    for port in range(int(first), int(last) + 1):
-        if port and port in _ports.values():
-            continue
-        with socket.socket() as s:
-            try:
-                s.bind(("127.0.0.1", port))
-            except OSError:
-                continue
-            _ports[use] = s.getsockname()[1]
-            return _ports[use]
-    raise RuntimeError("no free port among TORVALEN_TEST_PORTS=" + os.environ["TORVALEN_TEST_PORTS"])
+    if use not in _ports:
+        _ports[use] = ports.free_port(_ports.values())
+    return _ports[use]
 
 
 def get(port, path):
