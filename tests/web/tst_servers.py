@@ -143,9 +143,31 @@ class Server:
         self.wait_serving(release)
 
     def switch(self, release):
+        before = self.children()
         self.write(release)
         self.reload()
         self.wait_serving(release)
+        # Until no process of the old configuration is left to answer: nginx keeps its old worker
+        # accepting for a while after the new one serves, and Apache its old children.
+        deadline = time.monotonic() + 30
+        while before & self.children():
+            if time.monotonic() > deadline:
+                raise AssertionError("%s keeps its old processes %s\n%s" % (self.name, before & self.children(),
+                                                                           self.logs()))
+            time.sleep(0.05)
+
+    def children(self):
+        found = set()
+        for name in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/stat" % name) as f:
+                    stat = f.read()
+            except OSError:  # ended meanwhile
+                continue
+            # The parent's id is the second field after the name, which may hold spaces.
+            if int(stat.rsplit(")", 1)[1].split()[1]) == self.proc.pid:
+                found.add(int(name))
+        return found
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
@@ -339,6 +361,10 @@ class ServerCase:
                     self.assertEqual(headers.get_all(name), [value], name)
             self.server.stop()
 
+    def assertKept(self, got, version):
+        if not got.startswith("torvalen-%s-" % version):
+            raise AssertionError("release %s %s\n%s" % (version, got, self.server.logs()))
+
     def test_offline_and_the_next_release(self):
         old, new = RELEASES[VERSION], RELEASES[NEXT]
         self.server.start(old)
@@ -380,7 +406,11 @@ class ServerCase:
                 "    return keys[0];"
                 "  await new Promise(ok => setTimeout(ok, 100));"
                 "}"
-                "return 'not kept: ' + (await caches.keys()).join(' ');", "torvalen-%s-" % version)
+                "const w = x => x ? x.scriptURL.split('/').pop() + ' ' + x.state : 'none';"
+                "return 'not kept: caches ' + (await caches.keys()).join(' ') + '; controller '"
+                "       + w(navigator.serviceWorker.controller) + '; installing ' + w(r && r.installing)"
+                "       + '; waiting ' + w(r && r.waiting) + '; active ' + w(r && r.active);",
+                "torvalen-%s-" % version)
 
         def offline(yes):
             driver.execute_cdp_cmd("Network.enable", {})
@@ -388,7 +418,7 @@ class ServerCase:
                                    {"offline": yes, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
         open_page()
-        self.assertTrue(kept(VERSION).startswith("torvalen-%s-" % VERSION))
+        self.assertKept(kept(VERSION), VERSION)
         self.assertEqual(shown(), [VERSION, "flex", CIRCLE_10])
         self.assertEqual(driver.get_log("browser"), [])
 
@@ -405,7 +435,7 @@ class ServerCase:
         self.server.switch(new)
         open_page()
         driver.get_log("browser")
-        self.assertTrue(kept(NEXT).startswith("torvalen-%s-" % NEXT))
+        self.assertKept(kept(NEXT), NEXT)
         open_page()
         self.assertEqual(shown(), [NEXT, "flex", CIRCLE_10])
         self.assertEqual(driver.get_log("browser"), [])
